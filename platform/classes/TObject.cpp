@@ -1,0 +1,3 @@
+#include "platform/classes/TObject.h"
+
+TObject::~TObject() = default;

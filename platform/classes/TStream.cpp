@@ -1,0 +1,62 @@
+#include "platform/classes/TStream.h"
+
+#include "platform/classes/Exception.h"
+
+#include <string>
+
+namespace {
+
+[[noreturn]] void throwShortRead(std::size_t wanted, std::size_t left)
+{
+    throw EReadError("Stream read error: " + std::to_string(wanted) + " bytes wanted, " +
+                     std::to_string(left) + " left");
+}
+
+} // namespace
+
+void TStream::ReadBuffer(void* buffer, std::size_t count)
+{
+    // Checking first keeps the position where it was on failure.
+    const std::size_t left = Remaining();
+    if (count > left) {
+        throwShortRead(count, left);
+    }
+    Read(buffer, count);
+}
+
+void TStream::Skip(std::size_t count)
+{
+    const std::size_t left = Remaining();
+    if (count > left) {
+        throwShortRead(count, left);
+    }
+    SetPosition(Position() + count);
+}
+
+std::uint8_t TStream::ReadByte()
+{
+    std::uint8_t value = 0;
+    ReadBuffer(&value, 1);
+    return value;
+}
+
+// All numbers in the stored formats are little-endian.
+std::uint16_t TStream::ReadUInt16()
+{
+    std::uint8_t bytes[2];
+    ReadBuffer(bytes, sizeof bytes);
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t TStream::ReadUInt32()
+{
+    std::uint8_t bytes[4];
+    ReadBuffer(bytes, sizeof bytes);
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::int32_t TStream::ReadInt32()
+{
+    return static_cast<std::int32_t>(ReadUInt32());
+}

@@ -1,0 +1,62 @@
+#include "platform/gdi/BitmapObject.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace {
+
+// Larger bitmaps are refused rather than attempted: 256 MiB of pixels is far
+// beyond anything the program shows.
+constexpr std::size_t maxBitmapBytes = std::size_t{256} << 20;
+
+} // namespace
+
+BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, bool bottomUp,
+                           bool isSection, std::size_t stride)
+    : GdiObject(objectKind), width_(width), height_(height), bitsPerPixel_(bitsPerPixel),
+      bottomUp_(bottomUp), isSection_(isSection), stride_(stride),
+      bits_(stride * static_cast<std::size_t>(height))
+{
+}
+
+std::unique_ptr<BitmapObject> BitmapObject::create(int width, int height, int bitsPerPixel,
+                                                   bool bottomUp, bool isSection)
+{
+    if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) {
+        return nullptr;
+    }
+    // Rows are padded to whole 32-bit words, as bitmap files store them.
+    const std::size_t stride = (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
+    if (stride > maxBitmapBytes / static_cast<std::size_t>(height)) {
+        return nullptr;
+    }
+    try {
+        return std::unique_ptr<BitmapObject>(
+            new BitmapObject(width, height, bitsPerPixel, bottomUp, isSection, stride));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<BitmapObject> BitmapObject::clone() const
+{
+    auto copy = create(width_, height_, bitsPerPixel_, bottomUp_, isSection_);
+    if (copy) {
+        copy->bits_ = bits_;
+    }
+    return copy;
+}
+
+void BitmapObject::fill(const RECT& area, COLORREF rgb)
+{
+    const int left = std::max(area.left, 0);
+    const int top = std::max(area.top, 0);
+    const int right = std::min(area.right, width_);
+    const int bottom = std::min(area.bottom, height_);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            setPixel(x, y, rgb);
+        }
+    }
+}

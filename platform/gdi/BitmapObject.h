@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/GdiTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The pixels of one bitmap, in one of the two formats the program uses:
+//  - a device-independent section of 24 bits per pixel, whose rows are kept
+//    exactly as a bitmap file stores them (bottom-up unless the height was
+//    negative, each row padded to a multiple of 4 bytes, padding included);
+//  - a display-compatible bitmap of 32 bits per pixel (blue, green, red,
+//    unused), top-down, so every 24-bit colour is held exactly.
+class BitmapObject final : public GdiObject {
+public:
+    static constexpr GdiObjectKind objectKind = GdiObjectKind::Bitmap;
+
+    // Returns nullptr when the format is not one of the two above or the
+    // size cannot be held.
+    static std::unique_ptr<BitmapObject> create(int width, int height, int bitsPerPixel,
+                                                bool bottomUp, bool isSection);
+    std::unique_ptr<BitmapObject> clone() const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int bitsPerPixel() const { return bitsPerPixel_; }
+    bool bottomUp() const { return bottomUp_; }
+    bool isSection() const { return isSection_; }
+    std::size_t stride() const { return stride_; }
+    std::uint8_t* bits() { return bits_.data(); }
+    const std::uint8_t* bits() const { return bits_.data(); }
+    std::size_t byteSize() const { return bits_.size(); }
+
+    bool contains(int x, int y) const
+    {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(height_);
+    }
+
+    // The pixel at (x, y), y counted from the top, as 0x00BBGGRR; the caller
+    // checks contains() first.
+    COLORREF pixel(int x, int y) const
+    {
+        const std::uint8_t* p = bits_.data() + offsetOf(x, y);
+        return RGB(p[2], p[1], p[0]);
+    }
+    void setPixel(int x, int y, COLORREF rgb)
+    {
+        std::uint8_t* p = bits_.data() + offsetOf(x, y);
+        p[0] = GetBValue(rgb);
+        p[1] = GetGValue(rgb);
+        p[2] = GetRValue(rgb);
+    }
+    void fill(const RECT& area, COLORREF rgb);
+
+    // How many device contexts have this bitmap selected; a selected bitmap
+    // cannot be deleted.
+    int selectionCount = 0;
+
+private:
+    BitmapObject(int width, int height, int bitsPerPixel, bool bottomUp, bool isSection,
+                 std::size_t stride);
+
+    std::size_t offsetOf(int x, int y) const
+    {
+        const int row = bottomUp_ ? height_ - 1 - y : y;
+        return static_cast<std::size_t>(row) * stride_ +
+               static_cast<std::size_t>(x) * static_cast<std::size_t>(bitsPerPixel_ / 8);
+    }
+
+    int width_;
+    int height_;
+    int bitsPerPixel_;
+    bool bottomUp_;
+    bool isSection_;
+    std::size_t stride_;
+    std::vector<std::uint8_t> bits_;
+};

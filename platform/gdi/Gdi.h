@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+
+#include <cstddef>
+
+// The graphics functions the program relies on, under their usual names.
+// They report failure the usual way, by a null handle, false or
+// CLR_INVALID, and never throw; the classes above raise the exceptions.
+//
+// The display this layer draws for has 32 bits per pixel, so a
+// display-compatible bitmap holds every 24-bit colour exactly.
+
+HDC CreateCompatibleDC(HDC dc);
+bool DeleteDC(HDC dc);
+
+// Creates a bitmap in the display's format, filled black. The device
+// context only stands for "the display": every context here is compatible
+// with it.
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// Creates a device-independent section of 24 or 32 bits per pixel,
+// uncompressed, zero-filled; its rows lie at *bits, laid out as the header
+// says (bottom-up for a positive height).
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, unsigned usage, void** bits,
+                         void* section, std::uint32_t offset);
+// Duplicates a bitmap, its format and every stored byte.
+HBITMAP CopyImage(HBITMAP bitmap);
+bool GetObject(HBITMAP bitmap, BITMAP& out);
+// Fails while the bitmap is selected into a device context.
+bool DeleteObject(HBITMAP bitmap);
+
+// Selects a bitmap into a memory context and returns the one it held (null
+// for none). Selecting the null handle leaves the context without a bitmap.
+// A bitmap may be selected into several contexts at once. Returns null and
+// changes nothing for an unknown context or bitmap.
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
+
+// The pixel at (x, y) as 0x00BBGGRR, or CLR_INVALID outside the selected
+// bitmap or without one.
+COLORREF GetPixel(HDC dc, int x, int y);
+// Sets the pixel and returns the colour it received, or CLR_INVALID outside
+// the selected bitmap or without one. The colour reference is resolved as
+// follows:
+//  - top byte 0: the triple itself;
+//  - top byte 1: the context's palette entry at the low 16 bits; an index
+//    past the palette's end gives entry 0;
+//  - top byte 2: the triple, which a true-colour display holds as it is;
+//  - any other top byte: the low 24 bits as a triple.
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+// Fills a rectangle with black or white (BLACKNESS, WHITENESS).
+bool PatBlt(HDC dc, int x, int y, int width, int height, std::uint32_t rop);
+
+// The process's handle budget: how many graphics objects it may hold at
+// once, and how many it holds now.
+std::size_t gdiHandleLimit();
+void setGdiHandleLimit(std::size_t limit);
+std::size_t liveGdiHandleCount();

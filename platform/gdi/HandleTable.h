@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/gdi/GdiObject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The process's table of graphics objects. Like any graphics system it
+// limits how many objects a process may hold at once; creating one more
+// fails, and the classes above turn that failure into EOutOfResources.
+// Tests lower the limit to make such failures happen for real.
+//
+// A handle value carries a slot index in its low 20 bits and the slot's
+// generation above them, so a stale handle to a reused slot is refused.
+class HandleTable {
+    static constexpr unsigned indexBits = 20;
+    static constexpr std::uint32_t indexMask = (1u << indexBits) - 1;
+
+public:
+    static constexpr std::size_t defaultLimit = 10'000;
+    static constexpr std::size_t maxSlots = (std::size_t{1} << indexBits) - 1;
+
+    static HandleTable& instance();
+
+    // Returns the new handle value, or 0 when the limit is reached.
+    std::uint32_t add(std::unique_ptr<GdiObject> object);
+    // Returns the object, or nullptr for an unknown handle value.
+    std::unique_ptr<GdiObject> remove(std::uint32_t value);
+
+    template <typename Object>
+    Object* find(std::uint32_t value) const
+    {
+        GdiObject* object = findAny(value);
+        if (object == nullptr || object->kind() != Object::objectKind) {
+            return nullptr;
+        }
+        return static_cast<Object*>(object);
+    }
+
+    std::size_t liveCount() const { return live_; }
+    std::size_t limit() const { return limit_; }
+    // The limit applies to creations from now on; objects beyond it stay.
+    void setLimit(std::size_t limit);
+
+private:
+    struct Slot {
+        std::uint32_t generation = 1;
+        std::unique_ptr<GdiObject> object;
+    };
+
+    GdiObject* findAny(std::uint32_t value) const
+    {
+        const std::uint32_t index = (value & indexMask) - 1;
+        if (index >= slots_.size()) {
+            return nullptr;
+        }
+        const Slot& slot = slots_[index];
+        return slot.generation == value >> indexBits ? slot.object.get() : nullptr;
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t live_ = 0;
+    std::size_t limit_ = defaultLimit;
+};

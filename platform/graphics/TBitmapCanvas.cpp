@@ -1,0 +1,41 @@
+#include "platform/graphics/TBitmapCanvas.h"
+
+#include "platform/classes/Exception.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/graphics/TBitmap.h"
+
+TBitmapCanvas::~TBitmapCanvas()
+{
+    if (HandleAllocated()) {
+        DeleteDC(Handle());
+    }
+}
+
+void TBitmapCanvas::SelectImage(HBITMAP image)
+{
+    if (HandleAllocated()) {
+        SelectObject(Handle(), image);
+    }
+}
+
+void TBitmapCanvas::CreateHandle()
+{
+    const HDC dc = CreateCompatibleDC(HDC{});
+    if (!dc) {
+        throw EOutOfResources("Out of system resources: no device context for a bitmap");
+    }
+    SelectObject(dc, bitmap_.Handle());
+    SetHandle(dc);
+}
+
+void TBitmapCanvas::Changing()
+{
+    bitmap_.MakeImagePrivate();
+    TCanvas::Changing();
+}
+
+void TBitmapCanvas::Changed()
+{
+    TCanvas::Changed();
+    bitmap_.NotifyChanged();
+}

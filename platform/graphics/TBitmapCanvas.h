@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/graphics/TCanvas.h"
+
+class TBitmap;
+
+// The canvas of a TBitmap: a memory device context with the bitmap's image
+// selected. Before a drawing call it has the bitmap make its image private,
+// so that a shared image is never drawn on; after it, it reports the bitmap
+// changed.
+class TBitmapCanvas final : public TCanvas {
+public:
+    explicit TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+    ~TBitmapCanvas() override;
+
+    // The bitmap has a new image (or none): draw on that from now on.
+    void SelectImage(HBITMAP image);
+
+    std::string_view ClassName() const override { return "TBitmapCanvas"; }
+
+protected:
+    void CreateHandle() override;
+    void Changing() override;
+    void Changed() override;
+
+private:
+    TBitmap& bitmap_;
+};

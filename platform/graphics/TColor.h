@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/SystemColors.h"
+
+#include <cstdint>
+
+// A colour as the program's code handles it: a signed 32-bit value, either a
+// colour reference (0x00BBGGRR, or another non-negative form) or, when
+// negative, a system colour whose index is the low byte.
+using TColor = std::int32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clBtnFace = static_cast<TColor>(0x80000000u | COLOR_BTNFACE);
+inline constexpr TColor clWindowText = static_cast<TColor>(0x80000000u | COLOR_WINDOWTEXT);
+
+// The colour conversion of every drawing call: a negative value becomes its
+// system colour, any other passes unchanged.
+inline COLORREF ColorToRGB(TColor color)
+{
+    return color < 0 ? GetSysColor(color & 0xFF) : static_cast<COLORREF>(color);
+}

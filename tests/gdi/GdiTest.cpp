@@ -1,0 +1,228 @@
+#include "platform/gdi/DefaultPalette.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/SystemColors.h"
+#include "tests/support/HandleLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using testing_support::ScopedHandleLimit;
+
+namespace {
+
+// A memory context with a bitmap selected, released at the end of a test.
+struct Surface {
+    HDC dc;
+    HBITMAP bitmap;
+
+    explicit Surface(HBITMAP b) : dc(CreateCompatibleDC(HDC{})), bitmap(b)
+    {
+        SelectObject(dc, bitmap);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    ~Surface()
+    {
+        SelectObject(dc, HBITMAP{});
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+};
+
+HBITMAP makeSection(int width, int height, void** bits)
+{
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biBitCount = 24;
+    return CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+} // namespace
+
+TEST(HandleTable, CreationFailsAtTheLimitAndLeavesNothingBehind)
+{
+    const std::size_t before = liveGdiHandleCount();
+    {
+        ScopedHandleLimit limit(before + 1);
+        const HBITMAP first = CreateCompatibleBitmap(HDC{}, 4, 4);
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(CreateCompatibleBitmap(HDC{}, 4, 4));
+        EXPECT_FALSE(CreateCompatibleDC(HDC{}));
+        EXPECT_FALSE(CopyImage(first));
+        EXPECT_EQ(liveGdiHandleCount(), before + 1);
+        EXPECT_TRUE(DeleteObject(first));
+    }
+    EXPECT_EQ(liveGdiHandleCount(), before);
+}
+
+TEST(HandleTable, DefaultLimitIsTenThousand)
+{
+    EXPECT_EQ(gdiHandleLimit(), 10'000u);
+}
+
+TEST(HandleTable, StaleAndMistypedHandlesAreRefused)
+{
+    const HBITMAP bitmap = CreateCompatibleBitmap(HDC{}, 2, 2);
+    ASSERT_TRUE(DeleteObject(bitmap));
+    // The freed slot is reused by the next object; the old handle must not
+    // reach it.
+    const HBITMAP reused = CreateCompatibleBitmap(HDC{}, 2, 2);
+    EXPECT_FALSE(DeleteObject(bitmap));
+    BITMAP info;
+    EXPECT_FALSE(GetObject(bitmap, info));
+    EXPECT_TRUE(GetObject(reused, info));
+
+    const HDC dc = CreateCompatibleDC(HDC{});
+    EXPECT_FALSE(DeleteObject(HBITMAP{dc.value}));
+    EXPECT_FALSE(DeleteDC(HDC{reused.value}));
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_TRUE(DeleteObject(reused));
+}
+
+TEST(HandleTable, ASelectedBitmapCannotBeDeleted)
+{
+    const HBITMAP bitmap = CreateCompatibleBitmap(HDC{}, 2, 2);
+    const HDC dc = CreateCompatibleDC(HDC{});
+    EXPECT_EQ(SelectObject(dc, bitmap), HBITMAP{});
+    EXPECT_FALSE(DeleteObject(bitmap));
+    EXPECT_EQ(SelectObject(dc, HBITMAP{}), bitmap);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
+TEST(Pixels, OutsideTheBitmapOrWithoutOneGiveClrInvalid)
+{
+    Surface s(CreateCompatibleBitmap(HDC{}, 3, 2));
+    struct Point {
+        int x, y;
+    };
+    for (const Point p : {Point{-1, 0}, Point{3, 0}, Point{0, -1}, Point{0, 2}, Point{-5, 9}}) {
+        EXPECT_EQ(GetPixel(s.dc, p.x, p.y), CLR_INVALID) << p.x << "," << p.y;
+        EXPECT_EQ(SetPixel(s.dc, p.x, p.y, 0), CLR_INVALID) << p.x << "," << p.y;
+    }
+    const HDC empty = CreateCompatibleDC(HDC{});
+    EXPECT_EQ(GetPixel(empty, 0, 0), CLR_INVALID);
+    EXPECT_EQ(SetPixel(empty, 0, 0, 0), CLR_INVALID);
+    DeleteDC(empty);
+    EXPECT_EQ(GetPixel(HDC{}, 0, 0), CLR_INVALID);
+}
+
+TEST(Pixels, DisplayBitmapsHoldEvery24BitColourExactly)
+{
+    Surface s(CreateCompatibleBitmap(HDC{}, 64, 64));
+    BITMAP info;
+    ASSERT_TRUE(GetObject(s.bitmap, info));
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    // A stride through all 2^24 colours, each channel's every value included.
+    for (COLORREF c = 0; c <= 0xFFFFFF; c += 0x010101 * 3 + 0x10000) {
+        ASSERT_EQ(SetPixel(s.dc, 5, 7, c), c);
+        ASSERT_EQ(GetPixel(s.dc, 5, 7), c);
+    }
+    EXPECT_EQ(SetPixel(s.dc, 0, 0, 0xFFFFFF), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(s.dc, 0, 0), 0xFFFFFFu);
+}
+
+TEST(Pixels, SectionsKeepBottomUpRowsAndTheirPadding)
+{
+    void* bits = nullptr;
+    Surface s(makeSection(3, 2, &bits));
+    ASSERT_NE(bits, nullptr);
+    auto* rows = static_cast<std::uint8_t*>(bits);
+    const std::size_t stride = 12; // 9 bytes of pixels, 3 of padding
+    std::memset(rows, 0xAB, 2 * stride);
+
+    SetPixel(s.dc, 0, 0, RGB(1, 2, 3));  // top row: stored second
+    SetPixel(s.dc, 2, 1, RGB(4, 5, 6));  // bottom row: stored first
+    const std::vector<std::uint8_t> expected = {
+        0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 6, 5, 4, 0xAB, 0xAB, 0xAB,
+        3,    2,    1,    0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB};
+    EXPECT_EQ(std::vector<std::uint8_t>(rows, rows + 2 * stride), expected);
+    EXPECT_EQ(GetPixel(s.dc, 1, 0), 0xABABABu);
+}
+
+TEST(Pixels, ColourReferencesResolveByTheirTopByte)
+{
+    Surface s(CreateCompatibleBitmap(HDC{}, 1, 1));
+    const auto palette = defaultPalette();
+    ASSERT_EQ(palette.size(), 20u);
+    struct Case {
+        COLORREF given;
+        COLORREF stored;
+    };
+    const Case cases[] = {
+        {0x00123456, 0x00123456},            // plain triple
+        {PALETTEINDEX(0), palette[0]},       // palette entry 0
+        {PALETTEINDEX(5), palette[5]},       // palette entry 5
+        {PALETTEINDEX(19), palette[19]},     // last entry
+        {PALETTEINDEX(20), palette[0]},      // past the end: entry 0
+        {0x01FEFFFF, palette[0]},            // index 0xFFFF
+        {0x011F0000, palette[0]},            // index 0
+        {0x02345678, 0x00345678},            // palette-relative triple
+        {0x80ABCDEF, 0x00ABCDEF},            // any other top byte: the triple
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetPixel(s.dc, 0, 0, c.given), c.stored) << std::hex << c.given;
+        EXPECT_EQ(GetPixel(s.dc, 0, 0), c.stored) << std::hex << c.given;
+    }
+}
+
+TEST(SystemColors, FixedTableWithBlackOutsideIt)
+{
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+    EXPECT_EQ(GetSysColor(31), 0u);
+    EXPECT_EQ(GetSysColor(255), 0u);
+    EXPECT_EQ(GetSysColor(-1), 0u);
+}
+
+TEST(Bitmaps, NewSectionsAndCopiesAreExact)
+{
+    void* bits = nullptr;
+    const HBITMAP section = makeSection(5, -3, &bits); // top-down
+    ASSERT_TRUE(section);
+    auto* rows = static_cast<std::uint8_t*>(bits);
+    for (std::size_t i = 0; i < 16 * 3; ++i) {
+        rows[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    const HBITMAP copy = CopyImage(section);
+    BITMAP a, b;
+    ASSERT_TRUE(GetObject(section, a));
+    ASSERT_TRUE(GetObject(copy, b));
+    EXPECT_EQ(b.bmBitsPixel, 24);
+    EXPECT_EQ(b.bmWidthBytes, 16);
+    EXPECT_EQ(std::memcmp(a.bmBits, b.bmBits, 16 * 3), 0);
+    EXPECT_NE(a.bmBits, b.bmBits);
+    DeleteObject(section);
+    DeleteObject(copy);
+}
+
+TEST(Bitmaps, UnsupportedFormatsAndSizesAreRefused)
+{
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = 4;
+    for (const std::uint16_t bits : {1, 4, 8, 16}) {
+        info.bmiHeader.biBitCount = bits;
+        EXPECT_FALSE(CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, nullptr, nullptr, 0)) << bits;
+    }
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = 1;
+    EXPECT_FALSE(CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, nullptr, nullptr, 0));
+    EXPECT_FALSE(CreateCompatibleBitmap(HDC{}, 0, 5));
+    EXPECT_FALSE(CreateCompatibleBitmap(HDC{}, -1, 5));
+    EXPECT_FALSE(CreateCompatibleBitmap(HDC{}, 1 << 20, 1 << 20));
+}
+
+TEST(Bitmaps, PatBltFillsClippedToTheBitmap)
+{
+    Surface s(CreateCompatibleBitmap(HDC{}, 4, 4));
+    EXPECT_TRUE(PatBlt(s.dc, -10, 2, 1 << 30, 1 << 30, WHITENESS));
+    EXPECT_EQ(GetPixel(s.dc, 0, 1), 0u);
+    EXPECT_EQ(GetPixel(s.dc, 0, 2), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(s.dc, 3, 3), 0xFFFFFFu);
+    EXPECT_FALSE(PatBlt(s.dc, 0, 0, 1, 1, 0x00CC0020));
+}

@@ -1,0 +1,244 @@
+#include "platform/classes/Exception.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TCanvas.h"
+#include "platform/graphics/TPicture.h"
+#include "tests/support/HandleLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testing_support::ScopedHandleLimit;
+
+namespace {
+
+// A white display bitmap of the given size with one pixel set.
+std::unique_ptr<TBitmap> makeBitmap(int width, int height)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetWidth(width);
+    bitmap->SetHeight(height);
+    return bitmap;
+}
+
+int bitsPerPixel(const TBitmap& bitmap)
+{
+    BITMAP info;
+    return GetObject(bitmap.Handle(), info) ? info.bmBitsPixel : 0;
+}
+
+} // namespace
+
+TEST(TBitmap, ANewBitmapIsEmptyAndHoldsNoHandle)
+{
+    const std::size_t before = liveGdiHandleCount();
+    TBitmap bitmap;
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(bitmap.Height(), 0);
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_FALSE(bitmap.Handle());
+    EXPECT_EQ(liveGdiHandleCount(), before);
+}
+
+TEST(TBitmap, WidthThenHeightMakesAWhiteDisplayImage)
+{
+    const std::size_t before = liveGdiHandleCount();
+    TBitmap bitmap;
+    bitmap.SetWidth(157);
+    EXPECT_EQ(bitmap.Width(), 157);
+    EXPECT_TRUE(bitmap.Empty());
+    bitmap.SetHeight(200);
+    EXPECT_EQ(bitmap.Height(), 200);
+    ASSERT_FALSE(bitmap.Empty());
+    EXPECT_EQ(bitsPerPixel(bitmap), 32);
+    EXPECT_EQ(liveGdiHandleCount(), before + 1); // the image; the clearing context is gone
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{156, 199}, std::pair{80, 100}}) {
+        EXPECT_EQ(bitmap.Canvas()->GetPixel(x, y), clWhite);
+    }
+    EXPECT_EQ(bitmap.Canvas()->GetPixel(157, 0), -1);
+}
+
+TEST(TBitmap, SettingTheSameSizeKeepsTheImage)
+{
+    auto bitmap = makeBitmap(3, 3);
+    bitmap->Canvas()->SetPixel(1, 1, 0x123456);
+    int changes = 0;
+    bitmap->OnChange = [&](TObject*) { ++changes; };
+    bitmap->SetWidth(3);
+    bitmap->SetHeight(3);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(bitmap->Canvas()->GetPixel(1, 1), 0x123456);
+}
+
+TEST(TBitmap, AssignSharesAndTheFirstWriteCopiesOnThatSideOnly)
+{
+    auto source = makeBitmap(4, 4);
+    source->Canvas()->SetPixel(1, 2, 0x0000FF);
+    TBitmap target;
+    const std::size_t before = liveGdiHandleCount();
+    target.Assign(source.get());
+    EXPECT_EQ(target.Handle(), source->Handle());
+    EXPECT_EQ(liveGdiHandleCount(), before);
+
+    // Reading never copies; only the target's new canvas context appears.
+    EXPECT_EQ(target.Canvas()->GetPixel(1, 2), 0x0000FF);
+    EXPECT_EQ(target.Handle(), source->Handle());
+    EXPECT_EQ(liveGdiHandleCount(), before + 1);
+
+    target.Canvas()->SetPixel(1, 2, 0x00FF00);
+    EXPECT_NE(target.Handle(), source->Handle());
+    EXPECT_EQ(target.Canvas()->GetPixel(1, 2), 0x00FF00);
+    EXPECT_EQ(source->Canvas()->GetPixel(1, 2), 0x0000FF);
+}
+
+TEST(TBitmap, AWriteThroughTheSourceLeavesTheTargetAlone)
+{
+    auto source = makeBitmap(2, 2);
+    TBitmap target;
+    target.Assign(source.get());
+    source->Canvas()->SetPixel(0, 0, 0x111111);
+    EXPECT_EQ(target.Canvas()->GetPixel(0, 0), clWhite);
+    EXPECT_EQ(source->Canvas()->GetPixel(0, 0), 0x111111);
+}
+
+TEST(TBitmap, ReleasingEitherSideLeavesTheOtherIntact)
+{
+    const std::size_t before = liveGdiHandleCount();
+    for (const bool releaseSource : {true, false}) {
+        auto source = makeBitmap(2, 2);
+        source->Canvas()->SetPixel(1, 1, 0x445566);
+        auto target = std::make_unique<TBitmap>();
+        target->Assign(source.get());
+        target->Canvas(); // both sides have the image selected
+        std::unique_ptr<TBitmap>& kept = releaseSource ? target : source;
+        (releaseSource ? source : target).reset();
+        EXPECT_EQ(kept->Canvas()->GetPixel(1, 1), 0x445566) << releaseSource;
+        EXPECT_EQ(kept->Canvas()->GetPixel(0, 0), clWhite) << releaseSource;
+    }
+    EXPECT_EQ(liveGdiHandleCount(), before);
+}
+
+TEST(TBitmap, AssignReportsAChangeAndCopiesTransparency)
+{
+    auto source = makeBitmap(2, 2);
+    source->SetTransparent(true);
+    source->SetTransparentColor(0x00FF00);
+    TBitmap target;
+    int changes = 0;
+    target.OnChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, &target);
+        ++changes;
+    };
+    target.Assign(source.get());
+    EXPECT_GE(changes, 1);
+    EXPECT_TRUE(target.Transparent());
+    EXPECT_EQ(target.TransparentColor(), 0x00FF00);
+    EXPECT_EQ(target.TransparentMode(), TTransparentMode::tmFixed);
+}
+
+TEST(TBitmap, AssignFromAnotherKindRaisesEConvertError)
+{
+    TBitmap bitmap;
+    TPicture picture;
+    EXPECT_THROW(bitmap.Assign(&picture), EConvertError);
+}
+
+TEST(TBitmap, APixelWriteConvertsSystemColoursAndReportsTheChange)
+{
+    auto bitmap = makeBitmap(2, 1);
+    int changes = 0;
+    bitmap->OnChange = [&](TObject*) { ++changes; };
+    bitmap->Canvas()->SetPixel(0, 0, clBtnFace);
+    bitmap->Canvas()->SetPixel(1, 0, static_cast<TColor>(0xFFFF0001u)); // index 1
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(bitmap->Canvas()->GetPixel(0, 0), static_cast<TColor>(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(bitmap->Canvas()->GetPixel(1, 0), static_cast<TColor>(GetSysColor(1)));
+}
+
+TEST(TBitmap, TheCanvasIsMadeOnFirstUseAndReleasedWithTheBitmap)
+{
+    const std::size_t before = liveGdiHandleCount();
+    {
+        auto bitmap = makeBitmap(2, 2);
+        EXPECT_EQ(liveGdiHandleCount(), before + 1);
+        TCanvas* canvas = bitmap->Canvas();
+        EXPECT_EQ(canvas, bitmap->Canvas());
+        EXPECT_FALSE(canvas->HandleAllocated());
+        canvas->GetPixel(0, 0);
+        EXPECT_TRUE(canvas->HandleAllocated());
+        EXPECT_EQ(liveGdiHandleCount(), before + 2);
+    }
+    EXPECT_EQ(liveGdiHandleCount(), before);
+}
+
+TEST(TBitmap, RunningOutOfHandlesRaisesEOutOfResourcesAndLeaksNothing)
+{
+    const std::size_t before = liveGdiHandleCount();
+    {
+        // No room for the image.
+        ScopedHandleLimit limit(before);
+        TBitmap bitmap;
+        bitmap.SetWidth(3);
+        EXPECT_THROW(bitmap.SetHeight(3), EOutOfResources);
+        EXPECT_EQ(liveGdiHandleCount(), before);
+    }
+    {
+        // Room for the image but not for the context that clears it.
+        ScopedHandleLimit limit(before + 1);
+        TBitmap bitmap;
+        EXPECT_THROW(bitmap.SetSize(3, 3), EOutOfResources);
+        EXPECT_EQ(liveGdiHandleCount(), before);
+    }
+    auto source = makeBitmap(3, 3);
+    source->Canvas()->GetPixel(0, 0);
+    {
+        // Room for the target's canvas but not for its private copy.
+        TBitmap target;
+        target.Assign(source.get());
+        target.Canvas()->GetPixel(0, 0);
+        ScopedHandleLimit limit(liveGdiHandleCount());
+        EXPECT_THROW(target.Canvas()->SetPixel(0, 0, 0), EOutOfResources);
+        EXPECT_EQ(source->Canvas()->GetPixel(0, 0), clWhite);
+    }
+    {
+        // No room for the canvas's context.
+        ScopedHandleLimit limit(liveGdiHandleCount());
+        TBitmap target;
+        target.Assign(source.get());
+        EXPECT_THROW(target.Canvas()->GetPixel(0, 0), EOutOfResources);
+    }
+    source.reset();
+    EXPECT_EQ(liveGdiHandleCount(), before);
+}
+
+TEST(TCanvas, ACanvasWithoutAContextRaisesEInvalidOperation)
+{
+    TCanvas canvas;
+    EXPECT_THROW(canvas.GetPixel(0, 0), EInvalidOperation);
+    EXPECT_THROW(canvas.SetPixel(0, 0, 0), EInvalidOperation);
+}
+
+TEST(TPicture, BitmapCreatesOnceAndReportsTheChange)
+{
+    TPicture picture;
+    int changes = 0;
+    picture.OnChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, &picture);
+        ++changes;
+    };
+    EXPECT_EQ(picture.Graphic(), nullptr);
+    TBitmap* bitmap = picture.Bitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_TRUE(bitmap->Empty());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(picture.Bitmap(), bitmap);
+    EXPECT_EQ(changes, 1);
+
+    // The bitmap's own changes reach the picture.
+    auto source = makeBitmap(5, 6);
+    bitmap->Assign(source.get());
+    EXPECT_GE(changes, 2);
+    EXPECT_EQ(picture.Width(), 5);
+    EXPECT_EQ(picture.Height(), 6);
+}
