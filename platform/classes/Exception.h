@@ -41,6 +41,11 @@ class EReadError : public Exception {
     using Exception::Exception;
 };
 
+// A resource that the executable does not carry.
+class EResNotFound : public Exception {
+    using Exception::Exception;
+};
+
 // An assignment between two kinds of object that cannot take each other.
 class EConvertError : public Exception {
     using Exception::Exception;

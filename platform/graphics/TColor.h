@@ -4,6 +4,8 @@
 #include "platform/gdi/SystemColors.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // A colour as the program's code handles it: a signed 32-bit value, either a
 // colour reference (0x00BBGGRR, or another non-negative form) or, when
@@ -22,3 +24,7 @@ inline COLORREF ColorToRGB(TColor color)
 {
     return color < 0 ? GetSysColor(color & 0xFF) : static_cast<COLORREF>(color);
 }
+
+// The colour an identifier such as clBtnFace stands for, as the form stream
+// stores colours.
+std::optional<TColor> IdentToColor(std::string_view name);

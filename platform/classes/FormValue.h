@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One property value as the form stream stores it: a type byte, then data.
+enum class FormValueType : std::uint8_t {
+    Int8 = 2,
+    Int16 = 3,
+    Int32 = 4,
+    String = 6,
+    Identifier = 7,
+    False = 8,
+    True = 9,
+    Binary = 10,
+    Set = 11,
+    LongString = 12,
+};
+
+// An identifier and the value it stands for, for properties of an
+// enumerated type.
+template <typename T>
+struct IdentifierValue {
+    std::string_view name;
+    T value;
+};
+
+// A value read from a form stream. The accessors check that the value has
+// the type the property wants and raise EReadError saying what it got; the
+// reader adds where.
+class FormValue {
+public:
+    FormValueType type = FormValueType::False;
+    std::int32_t integer = 0;
+    // Strings and identifiers, in code page 1250.
+    std::string text;
+    std::vector<std::string> setMembers;
+    std::vector<std::uint8_t> binary;
+
+    std::int32_t asInteger() const;
+    const std::string& asString() const;
+    bool asBoolean() const;
+    const std::string& asIdentifier() const;
+    const std::vector<std::string>& asSet() const;
+    const std::vector<std::uint8_t>& asBinary() const;
+
+    template <typename T, std::size_t N>
+    T asIdentifier(const IdentifierValue<T> (&table)[N]) const
+    {
+        const std::string& name = asIdentifier();
+        for (const IdentifierValue<T>& entry : table) {
+            if (entry.name == name) {
+                return entry.value;
+            }
+        }
+        unknownIdentifier(name);
+    }
+
+    // The members of a set as bits, member value v giving bit 1 << v.
+    template <typename T, std::size_t N>
+    unsigned asSet(const IdentifierValue<T> (&table)[N]) const
+    {
+        unsigned bits = 0;
+        for (const std::string& member : asSet()) {
+            bool found = false;
+            for (const IdentifierValue<T>& entry : table) {
+                if (entry.name == member) {
+                    bits |= 1u << static_cast<unsigned>(entry.value);
+                    found = true;
+                }
+            }
+            if (!found) {
+                unknownIdentifier(member);
+            }
+        }
+        return bits;
+    }
+
+    // "an integer", "a string", ... for messages.
+    std::string_view description() const;
+
+private:
+    [[noreturn]] void wrongType(std::string_view wanted) const;
+    [[noreturn]] static void unknownIdentifier(const std::string& name);
+};

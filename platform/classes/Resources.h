@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The executable's embedded resources: a table compiled into the program by
+// the build (see tools/), looked up by type and name the way resource
+// functions usually work. A test program links a table of its own instead,
+// to load a damaged or missing resource.
+
+enum class ResourceType : std::uint16_t {
+    Icon = 3,
+    RcData = 10,
+    GroupIcon = 14,
+};
+
+inline constexpr ResourceType RT_ICON = ResourceType::Icon;
+inline constexpr ResourceType RT_RCDATA = ResourceType::RcData;
+inline constexpr ResourceType RT_GROUP_ICON = ResourceType::GroupIcon;
+
+// Polish, the language every resource of the program is stored in.
+inline constexpr std::uint16_t polishLanguage = 1045;
+
+struct ResourceEntry {
+    ResourceType type;
+    // A name, upper case as resource names are compared without regard to
+    // case; "#N" for a resource known by the number N (icon images are).
+    std::string_view name;
+    std::uint16_t language;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Defined by whatever links the table: the generated one in the program, a
+// hand-made one in tests.
+std::span<const ResourceEntry> embeddedResources();
+
+// The resource of that type and name, compared without regard to case, or
+// nullptr.
+const ResourceEntry* FindResource(std::string_view name, ResourceType type);

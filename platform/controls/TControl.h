@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/classes/ClassInfo.h"
+#include "platform/classes/TComponent.h"
+#include "platform/controls/ControlTypes.h"
+#include "platform/graphics/TColor.h"
+#include "platform/graphics/TFont.h"
+
+#include <string>
+
+class TWinControl;
+
+// A control: a rectangle in its parent's client area, with a caption, a
+// colour and a font. Unless given its own, a control takes its parent's
+// font and colour (ParentFont, ParentColor).
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    static const ClassInfo& classInfo();
+
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* Value);
+    void SetParentComponent(TComponent* Value) override;
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int Value) { SetBounds(Value, top_, width_, height_); }
+    void SetTop(int Value) { SetBounds(left_, Value, width_, height_); }
+    void SetWidth(int Value) { SetBounds(left_, top_, Value, height_); }
+    void SetHeight(int Value) { SetBounds(left_, top_, width_, Value); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign Value) { align_ = Value; }
+    // In code page 1250, as stored.
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string Value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool Value) { visible_ = Value; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool Value) { enabled_ = Value; }
+
+    // The colour and font the control draws with: its own, or its parent's.
+    TColor Color() const;
+    void SetColor(TColor Value);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool Value) { parentColor_ = Value; }
+    const TFont& Font() const;
+    // The control's own font; changing it ends ParentFont.
+    TFont& OwnFont();
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool Value) { parentFont_ = Value; }
+
+    std::string_view ClassName() const override { return "TControl"; }
+
+protected:
+    virtual void CaptionChanged() {}
+
+private:
+    friend class TWinControl;
+
+    TWinControl* parent_ = nullptr;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    TAlign align_ = TAlign::alNone;
+    std::string caption_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TColor color_ = clBtnFace;
+    bool parentColor_ = true;
+    TFont font_;
+    bool parentFont_ = true;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/controls/TGraphicControl.h"
+
+#include <memory>
+
+class TPicture;
+
+// Shows a picture. With the default settings (no stretching, no centring,
+// opaque, no auto-size) the picture is drawn at its natural size with its
+// top-left pixel at the control's top-left corner.
+class TImage final : public TGraphicControl {
+public:
+    explicit TImage(TComponent* AOwner);
+    ~TImage() override;
+
+    static const ClassInfo& classInfo();
+
+    // Owned by the image.
+    TPicture* Picture() const { return picture_.get(); }
+
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool Value) { stretch_ = Value; }
+    bool Center() const { return center_; }
+    void SetCenter(bool Value) { center_ = Value; }
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool Value) { transparent_ = Value; }
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value) { autoSize_ = Value; }
+
+    // Told whenever the picture reports a change.
+    TNotifyEvent OnPictureChange;
+
+    std::string_view ClassName() const override { return "TImage"; }
+
+private:
+    std::unique_ptr<TPicture> picture_;
+    bool stretch_ = false;
+    bool center_ = false;
+    bool transparent_ = false;
+    bool autoSize_ = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/controls/TGraphicControl.h"
+
+// A caption drawn in its parent's client area. By default it sizes itself
+// to its text and paints its background; Transparent leaves the background
+// alone, WordWrap breaks the text between words to fit the width.
+class TLabel final : public TGraphicControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+
+    static const ClassInfo& classInfo();
+
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value) { alignment_ = Value; }
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value) { autoSize_ = Value; }
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool Value) { transparent_ = Value; }
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool Value) { wordWrap_ = Value; }
+
+    std::string_view ClassName() const override { return "TLabel"; }
+
+private:
+    TAlignment alignment_ = TAlignment::taLeftJustify;
+    bool autoSize_ = true;
+    bool transparent_ = false;
+    bool wordWrap_ = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+// Writes form streams by hand, one value at a time, for fixtures that show
+// one fault each.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+class FormStreamBuilder {
+public:
+    FormStreamBuilder& signature(std::string_view text = "TPF0");
+    // Class name and object name.
+    FormStreamBuilder& object(std::string_view className, std::string_view name);
+    // Ends a list of properties or of children.
+    FormStreamBuilder& end();
+    FormStreamBuilder& property(std::string_view name);
+
+    FormStreamBuilder& integer(std::int32_t value); // in the smallest size
+    FormStreamBuilder& string(std::string_view text); // short or long
+    FormStreamBuilder& identifier(std::string_view name);
+    FormStreamBuilder& boolean(bool value);
+    FormStreamBuilder& binary(const std::vector<std::uint8_t>& bytes);
+    FormStreamBuilder& set(std::initializer_list<std::string_view> members);
+    FormStreamBuilder& rawByte(std::uint8_t byte);
+
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    void shortString(std::string_view text);
+    void u32(std::uint32_t value);
+
+    std::vector<std::uint8_t> bytes_;
+};
+
+} // namespace testing_support
