@@ -3,8 +3,12 @@
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Text.h"
 
+#include <optional>
 #include <span>
+
+class FontObject;
 
 // A memory device context: the bitmap drawn on and the state that drawing
 // reads. A new context selects no bitmap, so reading or writing a pixel
@@ -21,4 +25,14 @@ public:
     BitmapObject* bitmap = nullptr;
     // The palette that palette-index colours refer to.
     std::span<const COLORREF> palette;
+
+    // The selected font, kept like the bitmap; null means the default font.
+    HFONT fontHandle;
+    FontObject* font = nullptr;
+    // Colour references as given; they are resolved when text is drawn.
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF backgroundColor = RGB(255, 255, 255);
+    int backgroundMode = OPAQUE;
+    // In the bitmap's coordinates; none means the whole bitmap.
+    std::optional<RECT> clipRect;
 };

@@ -3,6 +3,7 @@
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/DeviceContextObject.h"
+#include "platform/gdi/FontObject.h"
 #include "platform/gdi/HandleTable.h"
 
 #include <algorithm>
@@ -64,6 +65,9 @@ bool DeleteDC(HDC dc)
     }
     if (context->bitmap != nullptr) {
         --context->bitmap->selectionCount;
+    }
+    if (context->font != nullptr) {
+        --context->font->selectionCount;
     }
     table().remove(dc.value);
     return true;
