@@ -18,6 +18,12 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, bool bottomU
       bottomUp_(bottomUp), isSection_(isSection), stride_(stride),
       bits_(stride * static_cast<std::size_t>(height))
 {
+    const auto step = static_cast<std::ptrdiff_t>(stride);
+    surface_.firstRow = bottomUp ? bits_.data() + (height - 1) * step : bits_.data();
+    surface_.rowStep = bottomUp ? -step : step;
+    surface_.width = width;
+    surface_.height = height;
+    surface_.bytesPerPixel = bitsPerPixel / 8;
 }
 
 std::unique_ptr<BitmapObject> BitmapObject::create(int width, int height, int bitsPerPixel,
@@ -43,7 +49,7 @@ std::unique_ptr<BitmapObject> BitmapObject::clone() const
 {
     auto copy = create(width_, height_, bitsPerPixel_, bottomUp_, isSection_);
     if (copy) {
-        copy->bits_ = bits_;
+        std::copy(bits_.begin(), bits_.end(), copy->bits_.begin());
     }
     return copy;
 }

@@ -8,6 +8,41 @@
 #include <memory>
 #include <vector>
 
+// Where a bitmap's pixels lie, as drawing reads them: row y, counted from
+// the top, starts at firstRow + y * rowStep, so bottom-up rows simply have a
+// negative step. A device context keeps one for its selected bitmap, so
+// that pixel access is a bounds check and one memory access.
+struct PixelSurface {
+    std::uint8_t* firstRow = nullptr;
+    std::ptrdiff_t rowStep = 0;
+    int width = 0;
+    int height = 0;
+    int bytesPerPixel = 0;
+
+    bool contains(int x, int y) const
+    {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(height);
+    }
+    std::uint8_t* at(int x, int y) const
+    {
+        return firstRow + y * rowStep + x * bytesPerPixel;
+    }
+    // The pixel as 0x00BBGGRR; the caller checks contains() first.
+    COLORREF pixel(int x, int y) const
+    {
+        const std::uint8_t* p = at(x, y);
+        return RGB(p[2], p[1], p[0]);
+    }
+    void setPixel(int x, int y, COLORREF rgb) const
+    {
+        std::uint8_t* p = at(x, y);
+        p[0] = GetBValue(rgb);
+        p[1] = GetGValue(rgb);
+        p[2] = GetRValue(rgb);
+    }
+};
+
 // The pixels of one bitmap, in one of the two formats the program uses:
 //  - a device-independent section of 24 bits per pixel, whose rows are kept
 //    exactly as a bitmap file stores them (bottom-up unless the height was
@@ -42,18 +77,9 @@ public:
 
     // The pixel at (x, y), y counted from the top, as 0x00BBGGRR; the caller
     // checks contains() first.
-    COLORREF pixel(int x, int y) const
-    {
-        const std::uint8_t* p = bits_.data() + offsetOf(x, y);
-        return RGB(p[2], p[1], p[0]);
-    }
-    void setPixel(int x, int y, COLORREF rgb)
-    {
-        std::uint8_t* p = bits_.data() + offsetOf(x, y);
-        p[0] = GetBValue(rgb);
-        p[1] = GetGValue(rgb);
-        p[2] = GetRValue(rgb);
-    }
+    COLORREF pixel(int x, int y) const { return surface_.pixel(x, y); }
+    void setPixel(int x, int y, COLORREF rgb) { surface_.setPixel(x, y, rgb); }
+    const PixelSurface& surface() const { return surface_; }
     void fill(const RECT& area, COLORREF rgb);
 
     // How many device contexts have this bitmap selected; a selected bitmap
@@ -64,13 +90,6 @@ private:
     BitmapObject(int width, int height, int bitsPerPixel, bool bottomUp, bool isSection,
                  std::size_t stride);
 
-    std::size_t offsetOf(int x, int y) const
-    {
-        const int row = bottomUp_ ? height_ - 1 - y : y;
-        return static_cast<std::size_t>(row) * stride_ +
-               static_cast<std::size_t>(x) * static_cast<std::size_t>(bitsPerPixel_ / 8);
-    }
-
     int width_;
     int height_;
     int bitsPerPixel_;
@@ -78,4 +97,5 @@ private:
     bool isSection_;
     std::size_t stride_;
     std::vector<std::uint8_t> bits_;
+    PixelSurface surface_;
 };

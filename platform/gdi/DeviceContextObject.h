@@ -23,6 +23,8 @@ public:
     // Kept beside the handle so that pixel access needs no second look-up.
     // The table refuses to delete a selected bitmap, so it cannot dangle.
     BitmapObject* bitmap = nullptr;
+    // The selected bitmap's pixels; empty without a bitmap.
+    PixelSurface surface;
     // The palette that palette-index colours refer to.
     std::span<const COLORREF> palette;
 

@@ -150,6 +150,7 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
     }
     context->bitmapHandle = bitmap;
     context->bitmap = object;
+    context->surface = object != nullptr ? object->surface() : PixelSurface{};
     if (object != nullptr) {
         ++object->selectionCount;
     }
@@ -159,20 +160,20 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
 COLORREF GetPixel(HDC dc, int x, int y)
 {
     const DeviceContextObject* context = findContext(dc);
-    if (context == nullptr || context->bitmap == nullptr || !context->bitmap->contains(x, y)) {
+    if (context == nullptr || !context->surface.contains(x, y)) {
         return CLR_INVALID;
     }
-    return context->bitmap->pixel(x, y);
+    return context->surface.pixel(x, y);
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 {
     DeviceContextObject* context = findContext(dc);
-    if (context == nullptr || context->bitmap == nullptr || !context->bitmap->contains(x, y)) {
+    if (context == nullptr || !context->surface.contains(x, y)) {
         return CLR_INVALID;
     }
     const COLORREF rgb = resolveColor(*context, color);
-    context->bitmap->setPixel(x, y, rgb);
+    context->surface.setPixel(x, y, rgb);
     return rgb;
 }
 

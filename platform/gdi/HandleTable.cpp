@@ -9,11 +9,7 @@ constexpr std::uint32_t maxGeneration = (1u << 12) - 1;
 
 } // namespace
 
-HandleTable& HandleTable::instance()
-{
-    static HandleTable table;
-    return table;
-}
+constinit HandleTable HandleTable::table_;
 
 void HandleTable::setLimit(std::size_t limit)
 {

@@ -22,7 +22,9 @@ public:
     static constexpr std::size_t defaultLimit = 10'000;
     static constexpr std::size_t maxSlots = (std::size_t{1} << indexBits) - 1;
 
-    static HandleTable& instance();
+    // Constant-initialised, so it exists before any object that holds a
+    // handle and is destroyed after all of them.
+    static HandleTable& instance() { return table_; }
 
     // Returns the new handle value, or 0 when the limit is reached.
     std::uint32_t add(std::unique_ptr<GdiObject> object);
@@ -59,6 +61,8 @@ private:
         const Slot& slot = slots_[index];
         return slot.generation == value >> indexBits ? slot.object.get() : nullptr;
     }
+
+    static HandleTable table_;
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
