@@ -37,4 +37,16 @@ public:
     int backgroundMode = OPAQUE;
     // In the bitmap's coordinates; none means the whole bitmap.
     std::optional<RECT> clipRect;
+    // Where drawing coordinate (0, 0) lies in the bitmap, so that a window
+    // or control can paint in its own coordinates into a shared bitmap.
+    POINT origin;
+
+    // Whether the bitmap pixel at (x, y) may be drawn or read: inside the
+    // bitmap and the clip rect.
+    bool drawable(int x, int y) const
+    {
+        return surface.contains(x, y) &&
+               (!clipRect || (x >= clipRect->left && x < clipRect->right &&
+                              y >= clipRect->top && y < clipRect->bottom));
+    }
 };

@@ -48,6 +48,31 @@ COLORREF resolveColor(const DeviceContextObject& context, COLORREF color)
     }
 }
 
+// A rectangle in drawing coordinates as the bitmap pixels it covers: moved
+// by the origin, clipped to the bitmap and the clip rect. Computed in 64
+// bits, so that no sum of huge arguments can overflow.
+RECT deviceArea(const DeviceContextObject& context, const RECT& rect)
+{
+    const auto clamp = [](long long v, long long low, long long high) {
+        return static_cast<int>(std::clamp(v, low, high));
+    };
+    long long left = 0, top = 0, right = context.surface.width, bottom = context.surface.height;
+    if (context.clipRect) {
+        left = std::max<long long>(left, context.clipRect->left);
+        top = std::max<long long>(top, context.clipRect->top);
+        right = std::min<long long>(right, context.clipRect->right);
+        bottom = std::min<long long>(bottom, context.clipRect->bottom);
+    }
+    const long long x = context.origin.x;
+    const long long y = context.origin.y;
+    RECT area;
+    area.left = clamp(rect.left + x, left, std::max(left, right));
+    area.top = clamp(rect.top + y, top, std::max(top, bottom));
+    area.right = clamp(rect.right + x, area.left, std::max<long long>(area.left, right));
+    area.bottom = clamp(rect.bottom + y, area.top, std::max<long long>(area.top, bottom));
+    return area;
+}
+
 } // namespace
 
 HDC CreateCompatibleDC(HDC)
@@ -160,7 +185,12 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
 COLORREF GetPixel(HDC dc, int x, int y)
 {
     const DeviceContextObject* context = findContext(dc);
-    if (context == nullptr || !context->surface.contains(x, y)) {
+    if (context == nullptr) {
+        return CLR_INVALID;
+    }
+    x += context->origin.x;
+    y += context->origin.y;
+    if (!context->drawable(x, y)) {
         return CLR_INVALID;
     }
     return context->surface.pixel(x, y);
@@ -169,7 +199,12 @@ COLORREF GetPixel(HDC dc, int x, int y)
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 {
     DeviceContextObject* context = findContext(dc);
-    if (context == nullptr || !context->surface.contains(x, y)) {
+    if (context == nullptr) {
+        return CLR_INVALID;
+    }
+    x += context->origin.x;
+    y += context->origin.y;
+    if (!context->drawable(x, y)) {
         return CLR_INVALID;
     }
     const COLORREF rgb = resolveColor(*context, color);
@@ -179,21 +214,77 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 
 bool PatBlt(HDC dc, int x, int y, int width, int height, std::uint32_t rop)
 {
+    if (rop != WHITENESS && rop != BLACKNESS) {
+        return false;
+    }
+    return FillRect(dc, RECT{x, y, x + width, y + height},
+                    rop == WHITENESS ? RGB(255, 255, 255) : RGB(0, 0, 0));
+}
+
+bool FillRect(HDC dc, const RECT& rect, COLORREF color)
+{
     DeviceContextObject* context = findContext(dc);
-    if (context == nullptr || (rop != WHITENESS && rop != BLACKNESS)) {
+    if (context == nullptr) {
         return false;
     }
     if (context->bitmap != nullptr) {
-        const COLORREF color = rop == WHITENESS ? RGB(255, 255, 255) : RGB(0, 0, 0);
-        // Clamped first, so that no sum of huge arguments can overflow.
-        const auto clampToInt = [](std::int64_t v) {
-            return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-        };
-        context->bitmap->fill(RECT{x, y, clampToInt(std::int64_t{x} + width),
-                                   clampToInt(std::int64_t{y} + height)},
-                              color);
+        const RECT area = deviceArea(*context, rect);
+        const COLORREF rgb = resolveColor(*context, color);
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                context->surface.setPixel(x, y, rgb);
+            }
+        }
     }
     return true;
+}
+
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            std::uint32_t rop)
+{
+    DeviceContextObject* to = findContext(dest);
+    const DeviceContextObject* from = findContext(source);
+    if (to == nullptr || from == nullptr || rop != SRCCOPY) {
+        return false;
+    }
+    if (to->bitmap == nullptr || from->bitmap == nullptr) {
+        return true;
+    }
+    // Where the copy lands in the target, and the matching source corner.
+    const RECT area = deviceArea(*to, RECT{x, y, x + width, y + height});
+    const long long shiftX = static_cast<long long>(sourceX) + from->origin.x - x - to->origin.x;
+    const long long shiftY = static_cast<long long>(sourceY) + from->origin.y - y - to->origin.y;
+    for (int ty = area.top; ty < area.bottom; ++ty) {
+        for (int tx = area.left; tx < area.right; ++tx) {
+            const long long sx = tx + shiftX;
+            const long long sy = ty + shiftY;
+            if (sx >= INT32_MIN && sx <= INT32_MAX && sy >= INT32_MIN && sy <= INT32_MAX &&
+                from->drawable(static_cast<int>(sx), static_cast<int>(sy))) {
+                to->surface.setPixel(tx, ty,
+                                     from->surface.pixel(static_cast<int>(sx), static_cast<int>(sy)));
+            }
+        }
+    }
+    return true;
+}
+
+bool SetViewportOrgEx(HDC dc, int x, int y, POINT* previous)
+{
+    DeviceContextObject* context = findContext(dc);
+    if (context == nullptr) {
+        return false;
+    }
+    if (previous != nullptr) {
+        *previous = context->origin;
+    }
+    context->origin = POINT{x, y};
+    return true;
+}
+
+const PixelSurface* bitmapPixels(HBITMAP bitmap)
+{
+    const BitmapObject* object = findBitmap(bitmap);
+    return object != nullptr ? &object->surface() : nullptr;
 }
 
 std::size_t gdiHandleLimit()

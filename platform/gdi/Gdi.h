@@ -36,7 +36,7 @@ bool DeleteObject(HBITMAP bitmap);
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 
 // The pixel at (x, y) as 0x00BBGGRR, or CLR_INVALID outside the selected
-// bitmap or without one.
+// bitmap, outside the clip rect or without a bitmap.
 COLORREF GetPixel(HDC dc, int x, int y);
 // Sets the pixel and returns the colour it received, or CLR_INVALID outside
 // the selected bitmap or without one. The colour reference is resolved as
@@ -49,6 +49,21 @@ COLORREF GetPixel(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 // Fills a rectangle with black or white (BLACKNESS, WHITENESS).
 bool PatBlt(HDC dc, int x, int y, int width, int height, std::uint32_t rop);
+// Fills a rectangle with a colour. This layer has no brush objects, so the
+// colour is given directly.
+bool FillRect(HDC dc, const RECT& rect, COLORREF color);
+// Copies pixels from one context's bitmap to another's (SRCCOPY only),
+// converting between the two formats.
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            std::uint32_t rop);
+// Moves drawing coordinate (0, 0) to (x, y) of the bitmap. Pixels, fills,
+// copies and text all follow it; the clip rect stays in bitmap coordinates.
+bool SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
+
+// The pixels of a bitmap, for showing them on a display; null for an
+// unknown handle. Valid while the bitmap lives.
+struct PixelSurface;
+const PixelSurface* bitmapPixels(HBITMAP bitmap);
 
 // The process's handle budget: how many graphics objects it may hold at
 // once, and how many it holds now.

@@ -40,6 +40,11 @@ using HBITMAP = GdiHandle<BitmapKind>;
 using HDC = GdiHandle<DeviceContextKind>;
 using HFONT = GdiHandle<FontKind>;
 
+struct POINT {
+    int x = 0;
+    int y = 0;
+};
+
 struct RECT {
     int left = 0;
     int top = 0;
@@ -80,6 +85,7 @@ struct BITMAP {
     void* bmBits = nullptr;
 };
 
-// Raster operations that PatBlt knows.
+// Raster operations that PatBlt and BitBlt know.
+inline constexpr std::uint32_t SRCCOPY = 0x00CC0020u;
 inline constexpr std::uint32_t BLACKNESS = 0x00000042u;
 inline constexpr std::uint32_t WHITENESS = 0x00FF0062u;

@@ -372,6 +372,16 @@ bool SetClipRect(HDC dc, const RECT* clip)
     return true;
 }
 
+bool GetClipRect(HDC dc, RECT& clip)
+{
+    const DeviceContextObject* context = findContext(dc);
+    if (context == nullptr || !context->clipRect) {
+        return false;
+    }
+    clip = *context->clipRect;
+    return true;
+}
+
 bool GetTextMetrics(HDC dc, TEXTMETRIC& out)
 {
     const DeviceContextObject* context = findContext(dc);
@@ -416,7 +426,8 @@ bool TextOut(HDC dc, int x, int y, std::string_view text)
             return false;
         }
         if (context->bitmap != nullptr) {
-            drawLine(*context, *font, x, y, decode(*font, text), nullptr,
+            drawLine(*context, *font, static_cast<long long>(x) + context->origin.x,
+                     static_cast<long long>(y) + context->origin.y, decode(*font, text), nullptr,
                      drawableArea(*context, nullptr));
         }
         return true;
@@ -465,15 +476,21 @@ int DrawText(HDC dc, std::string_view text, RECT& rect, unsigned format)
         if (context->bitmap == nullptr) {
             return result;
         }
-        const RECT area = drawableArea(*context, (format & DT_NOCLIP) != 0 ? nullptr : &rect);
+        // Laid out in drawing coordinates, drawn in the bitmap's.
+        const long long originX = context->origin.x;
+        const long long originY = context->origin.y;
+        const RECT deviceRect{clampToInt(rect.left + originX), clampToInt(rect.top + originY),
+                              clampToInt(rect.right + originX), clampToInt(rect.bottom + originY)};
+        const RECT area =
+            drawableArea(*context, (format & DT_NOCLIP) != 0 ? nullptr : &deviceRect);
         const std::u32string_view all = prefixed.text;
-        long long y = top;
+        long long y = top + originY;
         for (const LineSpan& line : lines) {
-            long long x = rect.left;
+            long long x = rect.left + originX;
             if ((format & DT_CENTER) != 0) {
                 x += (limit - line.width) / 2;
             } else if ((format & DT_RIGHT) != 0) {
-                x = rect.right - line.width;
+                x = rect.right + originX - line.width;
             }
             const std::vector<bool> underlined(prefixed.underlined.begin() + line.begin,
                                                prefixed.underlined.begin() + line.end);

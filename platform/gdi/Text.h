@@ -81,6 +81,8 @@ int SetBkMode(HDC dc, int mode);
 // Limits text drawn through the context to a rectangle of the bitmap; null
 // lifts the limit.
 bool SetClipRect(HDC dc, const RECT* clip);
+// The clip rect, in the bitmap's coordinates; false when there is none.
+bool GetClipRect(HDC dc, RECT& clip);
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC& metrics);
 // cy is the text height, tmHeight.

@@ -127,6 +127,17 @@ void TBitmap::SetTransparentColor(TColor Value)
     Changed();
 }
 
+void TBitmap::Draw(TCanvas& Canvas, const RECT& Rect)
+{
+    if (Empty()) {
+        return;
+    }
+    const int width = std::min(Width(), Rect.right - Rect.left);
+    const int height = std::min(Height(), Rect.bottom - Rect.top);
+    BitBlt(Canvas.Handle(), Rect.left, Rect.top, width, height, this->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+}
+
 void TBitmap::LoadFromStream(TStream& Stream)
 {
     std::vector<std::uint8_t> bytes(Stream.Remaining());

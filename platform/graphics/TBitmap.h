@@ -44,6 +44,10 @@ public:
     // owning it.
     HBITMAP Handle() const { return image_ ? image_->handle() : HBITMAP{}; }
 
+    // Copies the pixels at natural size to the rectangle's top-left corner,
+    // clipped to the rectangle.
+    void Draw(TCanvas& Canvas, const RECT& Rect) override;
+
     // Reads a whole bitmap file from the rest of the stream.
     void LoadFromStream(TStream& Stream) override;
     // Reads a 32-bit length, then a bitmap file of that many bytes; a length

@@ -2,8 +2,29 @@
 
 #include "platform/classes/Exception.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
+#include "platform/graphics/TGraphic.h"
 
-TCanvas::~TCanvas() = default;
+TCanvas::TCanvas()
+{
+    font_.OnChange = [this](TObject*) { fontChanged_ = true; };
+}
+
+TCanvas::~TCanvas()
+{
+    SetHandle(HDC{});
+    if (fontHandle_) {
+        DeleteObject(fontHandle_);
+    }
+}
+
+void TCanvas::SetHandle(HDC handle)
+{
+    if (handle_ && handle != handle_) {
+        DeselectFont();
+    }
+    handle_ = handle;
+}
 
 void TCanvas::AcquireHandle()
 {
@@ -22,6 +43,102 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
     Changing();
     ::SetPixel(RequiredHandle(), X, Y, ColorToRGB(Color));
+    Changed();
+}
+
+void TCanvas::FillRect(const TRect& Rect)
+{
+    Changing();
+    ::FillRect(RequiredHandle(), Rect, ColorToRGB(brush_.Color));
+    Changed();
+}
+
+void TCanvas::DeselectFont()
+{
+    if (handle_ && fontHandle_) {
+        SelectObject(handle_, HFONT{});
+    }
+}
+
+void TCanvas::RequireFont(HDC dc)
+{
+    if (fontChanged_ || !fontHandle_) {
+        LOGFONT description;
+        description.lfHeight = font_.Height();
+        description.lfWidth = 0;
+        description.lfWeight = font_.HasStyle(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL;
+        description.lfItalic = font_.HasStyle(TFontStyle::fsItalic);
+        description.lfCharSet = font_.Charset();
+        description.lfFaceName = font_.Name();
+        const HFONT made = CreateFontIndirect(description);
+        if (!made) {
+            throw EOutOfResources("Out of system resources: no font " + font_.Name());
+        }
+        SelectObject(dc, made);
+        if (fontHandle_) {
+            DeleteObject(fontHandle_);
+        }
+        fontHandle_ = made;
+        fontChanged_ = false;
+    }
+    SelectObject(dc, fontHandle_);
+}
+
+void TCanvas::PrepareText(HDC dc)
+{
+    RequireFont(dc);
+    SetTextColor(dc, ColorToRGB(font_.Color()));
+    SetBkColor(dc, ColorToRGB(brush_.Color));
+    SetBkMode(dc, brush_.Style == TBrushStyle::bsClear ? TRANSPARENT : OPAQUE);
+}
+
+void TCanvas::TextOut(int X, int Y, std::string_view Text)
+{
+    Changing();
+    const HDC dc = RequiredHandle();
+    PrepareText(dc);
+    ::TextOut(dc, X, Y, Text);
+    Changed();
+}
+
+int TCanvas::TextRect(TRect& Rect, std::string_view Text, unsigned Format)
+{
+    const HDC dc = RequiredHandle();
+    PrepareText(dc);
+    if ((Format & DT_CALCRECT) != 0) {
+        return DrawText(dc, Text, Rect, Format);
+    }
+    Changing();
+    const int height = DrawText(dc, Text, Rect, Format);
+    Changed();
+    return height;
+}
+
+int TCanvas::TextWidth(std::string_view Text)
+{
+    const HDC dc = RequiredHandle();
+    RequireFont(dc);
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, Text, size);
+    return size.cx;
+}
+
+int TCanvas::TextHeight(std::string_view Text)
+{
+    const HDC dc = RequiredHandle();
+    RequireFont(dc);
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, Text, size);
+    return size.cy;
+}
+
+void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
+{
+    if (Graphic == nullptr || Graphic->Empty()) {
+        return;
+    }
+    Changing();
+    Graphic->Draw(*this, TRect{X, Y, X + Graphic->Width(), Y + Graphic->Height()});
     Changed();
 }
 

@@ -4,13 +4,28 @@
 #include "platform/classes/TPersistent.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/graphics/TColor.h"
+#include "platform/graphics/TFont.h"
+
+#include <string_view>
+
+class TGraphic;
+using TRect = RECT;
+
+// What fills areas: a solid colour, or nothing (bsClear), which leaves
+// the background under text alone.
+enum class TBrushStyle { bsSolid, bsClear };
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+};
 
 // A drawing surface over a device context. The context is obtained when it
 // is first needed; a canvas that cannot get one raises EInvalidOperation.
 // Every drawing call reports Changing before it draws and Changed after.
 class TCanvas : public TPersistent {
 public:
-    TCanvas() = default;
+    TCanvas();
     ~TCanvas() override;
 
     HDC Handle() { return RequiredHandle(); }
@@ -21,6 +36,22 @@ public:
     TColor GetPixel(int X, int Y);
     // Sets the pixel at (X, Y), after converting Color with ColorToRGB.
     void SetPixel(int X, int Y, TColor Color);
+
+    TFont& Font() { return font_; }
+    TBrush& Brush() { return brush_; }
+
+    // Fills with the brush colour.
+    void FillRect(const TRect& Rect);
+    // Draws text in the font, its cell's top-left at (X, Y), over the brush
+    // colour or, with a clear brush, over what is there.
+    void TextOut(int X, int Y, std::string_view Text);
+    // Draws text laid out in a rectangle, with the text format flags of
+    // DrawText; with DT_CALCRECT it only measures, adjusting Rect.
+    int TextRect(TRect& Rect, std::string_view Text, unsigned Format);
+    int TextWidth(std::string_view Text);
+    int TextHeight(std::string_view Text);
+    // Draws a graphic at its natural size, its top-left at (X, Y).
+    void Draw(int X, int Y, TGraphic* Graphic);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
@@ -33,7 +64,7 @@ protected:
     virtual void Changing();
     virtual void Changed();
 
-    void SetHandle(HDC handle) { handle_ = handle; }
+    void SetHandle(HDC handle);
 
 private:
     HDC RequiredHandle()
@@ -44,6 +75,14 @@ private:
         return handle_;
     }
     void AcquireHandle();
+    // Selects the font's handle, made anew after the font changes.
+    void RequireFont(HDC dc);
+    void PrepareText(HDC dc);
+    void DeselectFont();
 
     HDC handle_;
+    TFont font_;
+    TBrush brush_;
+    HFONT fontHandle_;
+    bool fontChanged_ = true;
 };

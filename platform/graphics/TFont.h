@@ -3,6 +3,7 @@
 #include "platform/classes/FormValue.h"
 #include "platform/classes/TNotifyEvent.h"
 #include "platform/classes/TPersistent.h"
+#include "platform/gdi/Text.h"
 #include "platform/graphics/TColor.h"
 
 #include <cstdint>
@@ -11,10 +12,8 @@
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = unsigned; // bit 1 << style
 
+// The character set constants are the text layer's.
 using TFontCharset = std::uint8_t;
-inline constexpr TFontCharset ANSI_CHARSET = 0;
-inline constexpr TFontCharset DEFAULT_CHARSET = 1;
-inline constexpr TFontCharset EASTEUROPE_CHARSET = 238;
 
 extern const IdentifierValue<TFontStyle> fontStyleNames[4];
 extern const IdentifierValue<int> charsetNames[3];

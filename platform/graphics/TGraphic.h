@@ -3,7 +3,9 @@
 #include "platform/classes/TNotifyEvent.h"
 #include "platform/classes/TPersistent.h"
 
+class TCanvas;
 class TStream;
+struct RECT;
 
 // The base of the picture formats a TPicture can hold.
 class TGraphic : public TPersistent {
@@ -13,6 +15,9 @@ public:
     virtual void SetWidth(int Value) = 0;
     virtual void SetHeight(int Value) = 0;
     virtual bool Empty() const = 0;
+
+    // Draws the graphic into the rectangle of the canvas.
+    virtual void Draw(TCanvas& Canvas, const RECT& Rect) = 0;
 
     virtual void LoadFromStream(TStream& Stream) = 0;
     // Reads the graphic's part of a picture record, the data after the

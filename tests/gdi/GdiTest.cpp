@@ -1,6 +1,7 @@
 #include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/SystemColors.h"
+#include "platform/gdi/Text.h"
 #include "tests/support/HandleLimit.h"
 
 #include <gtest/gtest.h>
@@ -225,4 +226,56 @@ TEST(Bitmaps, PatBltFillsClippedToTheBitmap)
     EXPECT_EQ(GetPixel(s.dc, 0, 2), 0xFFFFFFu);
     EXPECT_EQ(GetPixel(s.dc, 3, 3), 0xFFFFFFu);
     EXPECT_FALSE(PatBlt(s.dc, 0, 0, 1, 1, 0x00CC0020));
+}
+
+TEST(Drawing, OriginAndClipApplyToPixelsFillsAndCopies)
+{
+    Surface s(CreateCompatibleBitmap(HDC{}, 8, 8));
+    ASSERT_TRUE(SetViewportOrgEx(s.dc, 2, 3, nullptr));
+    EXPECT_EQ(SetPixel(s.dc, 0, 0, RGB(9, 9, 9)), RGB(9, 9, 9));
+    SetViewportOrgEx(s.dc, 0, 0, nullptr);
+    EXPECT_EQ(GetPixel(s.dc, 2, 3), RGB(9, 9, 9));
+
+    // The clip is in bitmap coordinates, whatever the origin.
+    const RECT clip{1, 1, 4, 4};
+    SetClipRect(s.dc, &clip);
+    SetViewportOrgEx(s.dc, 1, 1, nullptr);
+    EXPECT_TRUE(FillRect(s.dc, RECT{-100, -100, 100, 100}, RGB(1, 2, 3)));
+    EXPECT_EQ(SetPixel(s.dc, 5, 5, 0), CLR_INVALID);
+    EXPECT_EQ(GetPixel(s.dc, 5, 5), CLR_INVALID);
+    SetClipRect(s.dc, nullptr);
+    SetViewportOrgEx(s.dc, 0, 0, nullptr);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 1 && x < 4 && y >= 1 && y < 4;
+            EXPECT_EQ(GetPixel(s.dc, x, y), inside ? RGB(1, 2, 3) : 0u) << x << "," << y;
+        }
+    }
+}
+
+TEST(Drawing, BitBltCopiesBetweenFormatsWithinBothBitmaps)
+{
+    void* bits = nullptr;
+    Surface from(makeSection(3, 2, &bits));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            SetPixel(from.dc, x, y, RGB(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7));
+        }
+    }
+    Surface to(CreateCompatibleBitmap(HDC{}, 5, 5));
+    PatBlt(to.dc, 0, 0, 5, 5, WHITENESS);
+    SetViewportOrgEx(to.dc, 1, 0, nullptr);
+    // Asks for more than the source holds: only its 3 x 2 pixels arrive.
+    EXPECT_TRUE(BitBlt(to.dc, 2, 1, 10, 10, from.dc, 0, 0, SRCCOPY));
+    SetViewportOrgEx(to.dc, 0, 0, nullptr);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const bool copied = x >= 3 && x < 5 && y >= 1 && y < 3;
+            const COLORREF expected =
+                copied ? RGB(static_cast<std::uint8_t>(10 * (x - 3)), static_cast<std::uint8_t>(10 * (y - 1)), 7)
+                       : RGB(255, 255, 255);
+            EXPECT_EQ(GetPixel(to.dc, x, y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(BitBlt(to.dc, 0, 0, 1, 1, from.dc, 0, 0, WHITENESS));
 }

@@ -1,6 +1,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/gdi/CodePage.h"
 #include "platform/gdi/FontObject.h"
+#include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/HandleTable.h"
 #include "tests/support/HandleLimit.h"
@@ -90,12 +91,15 @@ public:
         return info.bmHeight;
     }
 
+    // The stored pixel, whatever the context's clip rect lets through.
+    COLORREF pixel(int x, int y) const { return bitmapPixels(bitmap_)->pixel(x, y); }
+
     std::vector<COLORREF> pixels() const
     {
         std::vector<COLORREF> out;
         for (int y = 0; y < height(); ++y) {
             for (int x = 0; x < width(); ++x) {
-                out.push_back(GetPixel(dc_, x, y));
+                out.push_back(pixel(x, y));
             }
         }
         return out;
@@ -108,7 +112,7 @@ public:
         RECT box{width(), height(), 0, 0};
         for (int y = 0; y < height(); ++y) {
             for (int x = 0; x < width(); ++x) {
-                if (GetPixel(dc_, x, y) != background) {
+                if (pixel(x, y) != background) {
                     box = RECT{std::min(box.left, x), std::min(box.top, y),
                                std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
                 }
@@ -283,7 +287,7 @@ TEST(TextOut, DrawsInsideTheExtentInTheTextColourLeavingTheBackgroundWhenTranspa
     int untouched = 0;
     for (int y = ink.top; y < ink.bottom; ++y) {
         for (int x = ink.left; x < ink.right; ++x) {
-            const COLORREF c = GetPixel(surface.dc(), x, y);
+            const COLORREF c = surface.pixel(x, y);
             solid += c == red;
             untouched += c == white;
             EXPECT_EQ(GetGValue(c), GetBValue(c));
@@ -311,7 +315,7 @@ TEST(TextOut, OpaqueFillsTheTextCellWithTheBackgroundColour)
     int background = 0;
     for (int y = cell.top; y < cell.bottom; ++y) {
         for (int x = cell.left; x < cell.right; ++x) {
-            const COLORREF c = GetPixel(surface.dc(), x, y);
+            const COLORREF c = surface.pixel(x, y);
             EXPECT_EQ(GetGValue(c), 0) << x << "," << y;
             background += c == blue;
         }
@@ -347,7 +351,7 @@ TEST(TextOut, HonoursTheClipRectAndTheBitmapsEdges)
     EXPECT_TRUE(within(clipped.inkBounds(), clip));
     for (int y = clip.top; y < clip.bottom; ++y) {
         for (int x = clip.left; x < clip.right; ++x) {
-            EXPECT_EQ(GetPixel(clipped.dc(), x, y), GetPixel(whole.dc(), x, y));
+            EXPECT_EQ(clipped.pixel(x, y), whole.pixel(x, y));
         }
     }
 
@@ -497,13 +501,13 @@ TEST(DrawText, APrefixUnderlinesTheNextCharacterUnlessTurnedOff)
     int differing = 0;
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 100; ++x) {
-            if (GetPixel(underlined.dc(), x, y) != GetPixel(plain.dc(), x, y)) {
+            if (underlined.pixel(x, y) != plain.pixel(x, y)) {
                 ++differing;
                 EXPECT_GE(x, 5);
                 EXPECT_LT(x, 5 + oWidth);
                 EXPECT_GE(y, 5 + 12);
                 EXPECT_LT(y, 5 + 15);
-                EXPECT_EQ(GetPixel(underlined.dc(), x, y), RGB(0, 0, 0));
+                EXPECT_EQ(underlined.pixel(x, y), RGB(0, 0, 0));
             }
         }
     }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/gdi/BitmapObject.h"
+#include "platform/user/UserTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the window layer asks of a display: top-level windows with the
+// hints that make them the right kind of window, finished pixels to show,
+// and the user's input. Two implement it: X11 for the program and a
+// headless one for in-process tests. Child windows never reach the display;
+// the window layer draws them into their top-level window's pixels.
+
+struct TopLevelWindowSpec {
+    std::string titleUtf8;
+    // Where the window's outer top-left corner (its frame's, if a window
+    // manager adds one) should be, and the size of its client area.
+    int left = 0;
+    int top = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    // Cannot be resized; the frame offers move and close only (a dialog).
+    bool dialog = false;
+    // The window this one belongs to (a message box's main window), or null.
+    HWND owner;
+    // 32 x 32 (or other) icon as 0xAARRGGBB, rows top-down; empty for none.
+    int iconWidth = 0;
+    int iconHeight = 0;
+    std::vector<std::uint32_t> iconArgb;
+    // The program's name, for the window class hint.
+    std::string programName;
+};
+
+struct DisplayEvent {
+    enum class Kind {
+        Expose,    // area of the client needs presenting again
+        MouseDown, // left button, at (x, y) in client coordinates
+        MouseUp,
+        MouseMove,
+        KeyDown, // virtualKey with the modifiers held
+        KeyUp,
+        CloseRequest, // the window manager's close button or menu
+        FocusIn,
+        FocusOut,
+    };
+
+    Kind kind = Kind::Expose;
+    HWND window;
+    int x = 0;
+    int y = 0;
+    unsigned virtualKey = 0;
+    bool alt = false;
+    bool shift = false;
+    bool control = false;
+    RECT area; // for Expose
+};
+
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    // Creates the native window, hidden, with every hint set.
+    virtual bool createWindow(HWND window, const TopLevelWindowSpec& spec) = 0;
+    virtual void destroyWindow(HWND window) = 0;
+    virtual void showWindow(HWND window) = 0;
+    virtual void hideWindow(HWND window) = 0;
+    // Asks for the keyboard focus for a shown window.
+    virtual void focusWindow(HWND window) = 0;
+
+    // Shows the given area of a window's finished client pixels: a 32-bit
+    // surface of exactly the client's size.
+    virtual void present(HWND window, const PixelSurface& pixels, const RECT& area) = 0;
+
+    // Appends the events that have arrived; with wait, blocks until at least
+    // one has (or the display is gone). Returns false once the display is
+    // gone for good.
+    virtual bool takeEvents(std::vector<DisplayEvent>& events, bool wait) = 0;
+
+    // The screen density in dots per inch (96 unless the display says
+    // otherwise).
+    virtual int dotsPerInch() const = 0;
+};

@@ -1,0 +1,136 @@
+#include "platform/user/HeadlessDisplay.h"
+
+#include <algorithm>
+
+bool HeadlessDisplay::createWindow(HWND window, const TopLevelWindowSpec& spec)
+{
+    WindowState state;
+    state.spec = spec;
+    state.pixels.assign(static_cast<std::size_t>(spec.clientWidth) * spec.clientHeight, 0);
+    windows_[window.value] = std::move(state);
+    created_.push_back(window);
+    return true;
+}
+
+void HeadlessDisplay::destroyWindow(HWND window)
+{
+    windows_.erase(window.value);
+}
+
+void HeadlessDisplay::showWindow(HWND window)
+{
+    const auto found = windows_.find(window.value);
+    if (found == windows_.end()) {
+        return;
+    }
+    found->second.shown = true;
+    focusWindow(window);
+}
+
+void HeadlessDisplay::hideWindow(HWND window)
+{
+    const auto found = windows_.find(window.value);
+    if (found != windows_.end() && found->second.shown) {
+        found->second.shown = false;
+        DisplayEvent event;
+        event.kind = DisplayEvent::Kind::FocusOut;
+        event.window = window;
+        events_.push_back(event);
+    }
+}
+
+void HeadlessDisplay::focusWindow(HWND window)
+{
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::FocusIn;
+    event.window = window;
+    events_.push_back(event);
+}
+
+void HeadlessDisplay::present(HWND window, const PixelSurface& pixels, const RECT& area)
+{
+    const auto found = windows_.find(window.value);
+    if (found == windows_.end()) {
+        return;
+    }
+    WindowState& state = found->second;
+    const int width = state.spec.clientWidth;
+    const int height = state.spec.clientHeight;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, height); ++y) {
+        for (int x = std::max(area.left, 0); x < std::min(area.right, width); ++x) {
+            if (pixels.contains(x, y)) {
+                state.pixels[static_cast<std::size_t>(y) * width + x] = pixels.pixel(x, y);
+            }
+        }
+    }
+    ++state.presentCount;
+}
+
+bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
+{
+    if (events_.empty()) {
+        // Nothing else will ever arrive: to a waiting loop the display is gone.
+        return !wait;
+    }
+    events.insert(events.end(), events_.begin(), events_.end());
+    events_.clear();
+    return true;
+}
+
+void HeadlessDisplay::click(HWND window, int x, int y)
+{
+    for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::MouseDown, DisplayEvent::Kind::MouseUp}) {
+        DisplayEvent event;
+        event.kind = kind;
+        event.window = window;
+        event.x = x;
+        event.y = y;
+        events_.push_back(event);
+    }
+}
+
+void HeadlessDisplay::key(HWND window, unsigned virtualKey, bool alt)
+{
+    for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::KeyDown, DisplayEvent::Kind::KeyUp}) {
+        DisplayEvent event;
+        event.kind = kind;
+        event.window = window;
+        event.virtualKey = virtualKey;
+        event.alt = alt;
+        events_.push_back(event);
+    }
+}
+
+void HeadlessDisplay::closeRequest(HWND window)
+{
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::CloseRequest;
+    event.window = window;
+    events_.push_back(event);
+}
+
+const HeadlessDisplay::WindowState* HeadlessDisplay::state(HWND window) const
+{
+    const auto found = windows_.find(window.value);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+COLORREF HeadlessDisplay::pixel(HWND window, int x, int y) const
+{
+    const WindowState* s = state(window);
+    if (s == nullptr || x < 0 || y < 0 || x >= s->spec.clientWidth || y >= s->spec.clientHeight) {
+        return CLR_INVALID;
+    }
+    return s->pixels[static_cast<std::size_t>(y) * s->spec.clientWidth + x];
+}
+
+std::vector<HWND> HeadlessDisplay::shownWindows() const
+{
+    std::vector<HWND> shown;
+    for (const auto& [value, state] : windows_) {
+        if (state.shown) {
+            shown.push_back(HWND{value});
+        }
+    }
+    return shown;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/user/DisplayBackend.h"
+
+#include <deque>
+#include <map>
+#include <vector>
+
+// A display without a screen, for in-process tests. It keeps a copy of the
+// pixels presented for each window, as a screen would show them, and hands
+// out the input a test scripts. Showing a window gives it the focus, as a
+// window manager would.
+class HeadlessDisplay final : public DisplayBackend {
+public:
+    struct WindowState {
+        TopLevelWindowSpec spec;
+        bool shown = false;
+        // The presented client pixels as 0x00BBGGRR, rows top-down.
+        std::vector<std::uint32_t> pixels;
+        int presentCount = 0;
+    };
+
+    bool createWindow(HWND window, const TopLevelWindowSpec& spec) override;
+    void destroyWindow(HWND window) override;
+    void showWindow(HWND window) override;
+    void hideWindow(HWND window) override;
+    void focusWindow(HWND window) override;
+    void present(HWND window, const PixelSurface& pixels, const RECT& area) override;
+    bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    int dotsPerInch() const override { return dotsPerInch_; }
+
+    // Scripted input, delivered in order.
+    void click(HWND window, int x, int y);
+    void key(HWND window, unsigned virtualKey, bool alt = false);
+    void closeRequest(HWND window);
+    void push(const DisplayEvent& event) { events_.push_back(event); }
+
+    const WindowState* state(HWND window) const;
+    // The presented colour at a client point as 0x00BBGGRR, like GetPixel.
+    COLORREF pixel(HWND window, int x, int y) const;
+    // Every window created so far, in order, whether still there or not.
+    const std::vector<HWND>& created() const { return created_; }
+    std::vector<HWND> shownWindows() const;
+
+    void setDotsPerInch(int value) { dotsPerInch_ = value; }
+
+private:
+    std::map<std::uint32_t, WindowState> windows_;
+    std::vector<HWND> created_;
+    std::deque<DisplayEvent> events_;
+    int dotsPerInch_ = 96;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/user/DisplayBackend.h"
+#include "platform/user/UserTypes.h"
+
+#include <functional>
+#include <memory>
+
+// Windows, the message queue and painting, under their usual names.
+//
+// A top-level window owns a back buffer, a 32-bit bitmap of its client
+// size. Its child windows (push buttons) are areas of it: everything paints
+// into the back buffer through ordinary device contexts, and the display
+// back end only presents the finished pixels. So a headless test sees the
+// very pixels the screen shows.
+//
+// The queue works the usual way: posted messages and input come first; a
+// paint message is made only when the queue is otherwise empty and some
+// window has an invalid area, parents before their children, so that a
+// child is painted over its parent. Handlers run one at a time on the one
+// thread.
+
+using WNDPROC = std::function<LRESULT(HWND, unsigned message, WPARAM, LPARAM)>;
+
+struct WindowParams {
+    // Null for a top-level window.
+    HWND parent;
+    // A child's rectangle in its parent's client coordinates; for a
+    // top-level window only the size counts (its client size), its place
+    // is in the spec.
+    RECT rect;
+    TopLevelWindowSpec topLevel;
+    WNDPROC procedure;
+};
+
+// Returns null when the window cannot be made (no display, no room for its
+// back buffer).
+HWND CreateWindow(const WindowParams& params);
+// Destroys the window and its children, children first, each told
+// WM_DESTROY before it goes.
+bool DestroyWindow(HWND window);
+bool IsWindow(HWND window);
+HWND GetParent(HWND window);
+
+bool ShowWindow(HWND window, bool show);
+// Visible itself and every window above it.
+bool IsWindowVisible(HWND window);
+bool EnableWindow(HWND window, bool enable);
+bool IsWindowEnabled(HWND window);
+
+bool MoveWindow(HWND window, int x, int y, int width, int height);
+// A child's rectangle in its parent's client coordinates; a top-level
+// window's client rectangle at (0, 0).
+bool GetWindowRect(HWND window, RECT& rect);
+bool GetClientRect(HWND window, RECT& rect);
+// The deepest visible child of a top-level window at a client point, or the
+// top-level window itself.
+HWND ChildWindowFromPoint(HWND topLevel, POINT point);
+
+bool InvalidateRect(HWND window, const RECT* rect);
+// Paints the window now if any of it is invalid.
+bool UpdateWindow(HWND window);
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    RECT rcPaint; // in the window's client coordinates
+};
+
+// A context for the invalid area: the top-level back buffer, moved to the
+// window's client origin and clipped to what needs painting. Null when no
+// context can be had; the area counts as painted either way.
+HDC BeginPaint(HWND window, PAINTSTRUCT& paint);
+// Releases the context and shows what was painted.
+bool EndPaint(HWND window, const PAINTSTRUCT& paint);
+// The top-level back buffer, for tests and screenshots.
+const PixelSurface* GetWindowPixels(HWND topLevel);
+
+bool PostMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+// Waits for the next message; false once it is WM_QUIT (or the display is
+// gone for good).
+bool GetMessage(MSG& message);
+// Takes the next message if there is one, without waiting.
+bool PeekMessage(MSG& message);
+LRESULT DispatchMessage(const MSG& message);
+// What a window does with a message it does not handle itself: paints
+// nothing, closes on WM_CLOSE, closes its top-level window on Alt+F4.
+LRESULT DefWindowProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
+
+HWND SetFocus(HWND window);
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND SetCapture(HWND window);
+bool ReleaseCapture();
+HWND GetCapture();
+
+// The display everything is shown on; set once at start-up (or by a test).
+void setDisplayBackend(std::unique_ptr<DisplayBackend> backend);
+DisplayBackend* displayBackend();
+// Destroys every window left and forgets the display.
+void shutDownWindows();
+// Makes the window layer's state now, so that it outlives whatever calls
+// this from its constructor (the application object, which destroys its
+// windows last).
+void prepareWindows();
