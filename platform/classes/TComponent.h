@@ -23,7 +23,10 @@ public:
     TComponent* FindComponent(std::string_view Name) const;
 
     // Called once the form stream has set every stored property.
-    virtual void Loaded() {}
+    virtual void Loaded() { loading_ = false; }
+    // While the form stream is setting its properties.
+    bool Loading() const { return loading_; }
+    void SetLoading() { loading_ = true; }
     // The form stream places a child inside the object it was stored in;
     // controls take that as their parent.
     virtual void SetParentComponent(TComponent* /*Value*/) {}
@@ -37,4 +40,5 @@ private:
     TComponent* owner_ = nullptr;
     std::string name_;
     std::vector<TComponent*> components_;
+    bool loading_ = false;
 };

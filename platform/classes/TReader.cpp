@@ -58,6 +58,7 @@ void TReader::ReadRootComponent()
             throw EReadError("the stream holds a " + className + ", not a " + rootClass);
         }
         root_.SetName(readShortString());
+        root_.SetLoading();
     });
     readProperties(root_, *published_.rootClass);
     readChildren(root_, 1);
@@ -118,6 +119,7 @@ void TReader::readChild(TComponent& parent, const std::string& className, int de
         // Owned by the root from the start, so nothing leaks if a later
         // step fails.
         child = info->create(&root_);
+        child->SetLoading();
         child->SetName(name);
         child->SetParentComponent(&parent);
         bindField(name, child);

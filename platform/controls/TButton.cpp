@@ -1,5 +1,7 @@
 #include "platform/controls/TButton.h"
 
+#include "platform/controls/StylePainter.h"
+
 namespace {
 
 using Binder = const FormBinder&;
@@ -37,4 +39,92 @@ void TButton::Click()
     if (OnClick) {
         OnClick(this);
     }
+}
+
+void TButton::setPressed(bool pressed)
+{
+    if (pressed != pressed_) {
+        pressed_ = pressed;
+        Invalidate();
+    }
+}
+
+void TButton::PaintWindow(TCanvas& Canvas)
+{
+    StylePainter::drawPushButton(Canvas, TRect{0, 0, Width(), Height()}, Caption(), pressed_,
+                                 Focused());
+}
+
+void TButton::MouseDown(int X, int Y)
+{
+    if (CanFocus()) {
+        SetFocus();
+    }
+    SetCapture(Handle());
+    mouseTracking_ = true;
+    setPressed(contains(X, Y));
+}
+
+void TButton::MouseMove(int X, int Y)
+{
+    if (mouseTracking_) {
+        setPressed(contains(X, Y));
+    }
+}
+
+void TButton::MouseUp(int X, int Y)
+{
+    if (!mouseTracking_) {
+        return;
+    }
+    mouseTracking_ = false;
+    ReleaseCapture();
+    setPressed(false);
+    if (contains(X, Y)) {
+        Click();
+    }
+}
+
+bool TButton::KeyDown(unsigned Key)
+{
+    switch (Key) {
+    case VK_SPACE:
+        spaceDown_ = true;
+        setPressed(true);
+        return true;
+    case VK_RETURN:
+        Click();
+        return true;
+    case VK_ESCAPE:
+        if (cancel_) {
+            Click();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TButton::KeyUp(unsigned Key)
+{
+    if (Key != VK_SPACE || !spaceDown_) {
+        return false;
+    }
+    spaceDown_ = false;
+    setPressed(false);
+    Click();
+    return true;
+}
+
+LRESULT TButton::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    // Losing the mouse or the focus midway ends a press without a click.
+    if (message == WM_CAPTURECHANGED && mouseTracking_) {
+        mouseTracking_ = false;
+        setPressed(false);
+    } else if (message == WM_KILLFOCUS) {
+        spaceDown_ = false;
+        setPressed(false);
+    }
+    return TWinControl::WndProc(message, wParam, lParam);
 }

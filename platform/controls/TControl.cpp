@@ -77,7 +77,10 @@ const ClassInfo& TControl::classInfo()
     return info;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
+{
+    font_.OnChange = [this](TObject*) { FontChanged(); };
+}
 
 TControl::~TControl()
 {
@@ -104,10 +107,34 @@ void TControl::SetParentComponent(TComponent* Value)
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) {
+        return;
+    }
+    Invalidate();
     left_ = ALeft;
     top_ = ATop;
     width_ = AWidth;
     height_ = AHeight;
+    Invalidate();
+}
+
+void TControl::Invalidate()
+{
+    if (parent_ != nullptr) {
+        parent_->InvalidateArea(BoundsRect());
+    }
+}
+
+void TControl::ScaleBy(int M, int D)
+{
+    const auto scale = [M, D](int v) {
+        return static_cast<int>((static_cast<long long>(v) * M + (v >= 0 ? D / 2 : -D / 2)) / D);
+    };
+    SetBounds(scale(left_), scale(top_), scale(left_ + width_) - scale(left_),
+              scale(top_ + height_) - scale(top_));
+    if (!parentFont_) {
+        font_.SetHeight(scale(font_.Height()));
+    }
 }
 
 void TControl::SetCaption(std::string Value)

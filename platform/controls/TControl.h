@@ -8,6 +8,7 @@
 
 #include <string>
 
+class TCanvas;
 class TWinControl;
 
 // A control: a rectangle in its parent's client area, with a caption, a
@@ -55,10 +56,21 @@ public:
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool Value) { parentFont_ = Value; }
 
+    // The control's rectangle in its parent's client area.
+    RECT BoundsRect() const { return RECT{left_, top_, left_ + width_, top_ + height_}; }
+    // Has the control painted again, once the message loop gets to it.
+    virtual void Invalidate();
+    // Draws a control without a window of its own; the canvas's origin is
+    // the control's top-left corner and drawing is clipped to it.
+    virtual void Paint(TCanvas& /*Canvas*/) {}
+    // Multiplies position, size and font height by M / D.
+    virtual void ScaleBy(int M, int D);
+
     std::string_view ClassName() const override { return "TControl"; }
 
 protected:
-    virtual void CaptionChanged() {}
+    virtual void CaptionChanged() { Invalidate(); }
+    virtual void FontChanged() { Invalidate(); }
 
 private:
     friend class TWinControl;

@@ -5,6 +5,11 @@
 #include "platform/classes/TMemoryStream.h"
 #include "platform/classes/TReader.h"
 #include "platform/controls/StandardClasses.h"
+#include "platform/controls/TApplication.h"
+#include "platform/gdi/CodePage.h"
+#include "platform/gdi/Text.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TCanvas.h"
 
 #include <cctype>
 
@@ -76,4 +81,168 @@ TForm::TForm(TComponent* AOwner, const PublishedInterface& published) : TWinCont
     TReader(stream, *this, published).ReadRootComponent();
 }
 
+TForm::TForm(TComponent* AOwner, CreateNewTag) : TWinControl(AOwner)
+{
+    SetParentColor(false);
+    SetParentFont(false);
+}
+
 TForm::~TForm() = default;
+
+void TForm::Loaded()
+{
+    TWinControl::Loaded();
+    if (scaled_) {
+        ScaleToScreen();
+    }
+}
+
+void TForm::ScaleToScreen()
+{
+    // The font keeps its size in points on a denser screen; then the whole
+    // layout follows the text height the font really has there.
+    const DisplayBackend* display = displayBackend();
+    const int dpi = display != nullptr ? display->dotsPerInch() : pixelsPerInch_;
+    if (dpi != pixelsPerInch_ && pixelsPerInch_ > 0) {
+        OwnFont().SetHeight(Font().Height() * dpi / pixelsPerInch_);
+        pixelsPerInch_ = dpi;
+    }
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    TCanvas* canvas = scratch.Canvas();
+    canvas->Font().Assign(&Font());
+    const int measured = canvas->TextHeight("0");
+    if (measured <= 0 || measured == textHeight_ || textHeight_ <= 0) {
+        return;
+    }
+    const int m = measured;
+    const int d = textHeight_;
+    for (std::size_t i = 0; i < ControlCount(); ++i) {
+        Controls(i)->ScaleBy(m, d);
+    }
+    clientWidth_ = (clientWidth_ * m + d / 2) / d;
+    clientHeight_ = (clientHeight_ * m + d / 2) / d;
+    textHeight_ = measured;
+}
+
+WindowParams TForm::CreateParams()
+{
+    WindowParams params;
+    params.rect = RECT{0, 0, clientWidth_, clientHeight_};
+    TopLevelWindowSpec& spec = params.topLevel;
+    spec.titleUtf8 = CodePage::forCharSet(Font().Charset()).toUtf8(Caption());
+    spec.left = Left();
+    spec.top = Top();
+    spec.clientWidth = clientWidth_;
+    spec.clientHeight = clientHeight_;
+    spec.dialog = borderStyle_ == TFormBorderStyle::bsDialog;
+    spec.programName = Application->Title();
+    const IconPixels& icon = Application->Icon();
+    spec.iconWidth = icon.width;
+    spec.iconHeight = icon.height;
+    spec.iconArgb = icon.argb;
+    if (this != Application->MainForm() && Application->MainForm() != nullptr &&
+        Application->MainForm()->HandleAllocated()) {
+        spec.owner = Application->MainForm()->Handle();
+    }
+    return params;
+}
+
+void TForm::Show()
+{
+    SetVisible(true);
+    ShowWindow(Handle(), true);
+}
+
+void TForm::Hide()
+{
+    SetVisible(false);
+    if (HandleAllocated()) {
+        ShowWindow(Handle(), false);
+    }
+}
+
+void TForm::Close()
+{
+    if (modal_) {
+        if (modalResult_ == TModalResult::mrNone) {
+            modalResult_ = TModalResult::mrCancel;
+        }
+        return;
+    }
+    Hide();
+    if (this == Application->MainForm()) {
+        Application->Terminate();
+    }
+}
+
+TModalResult TForm::ShowModal()
+{
+    modalResult_ = TModalResult::mrNone;
+    modal_ = true;
+    const TForm* main = Application->MainForm();
+    const bool disableMain = main != nullptr && main != this && main->HandleAllocated();
+    if (disableMain) {
+        EnableWindow(const_cast<TForm*>(main)->Handle(), false);
+    }
+    Show();
+    MSG message;
+    while (modalResult_ == TModalResult::mrNone) {
+        if (!GetMessage(message)) {
+            // A quit message belongs to the outer loop; leave it for that.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            modalResult_ = TModalResult::mrCancel;
+            break;
+        }
+        DispatchMessage(message);
+    }
+    modal_ = false;
+    Hide();
+    if (disableMain) {
+        // As when any dialog closes, its owner gets the focus back.
+        const HWND owner = const_cast<TForm*>(main)->Handle();
+        EnableWindow(owner, true);
+        if (DisplayBackend* display = displayBackend()) {
+            display->focusWindow(owner);
+        }
+    }
+    return modalResult_;
+}
+
+TWinControl* TForm::ActiveControl()
+{
+    TWinControl* best = nullptr;
+    for (std::size_t i = 0; i < ControlCount(); ++i) {
+        auto* control = dynamic_cast<TWinControl*>(Controls(i));
+        if (control != nullptr && control->CanFocus() &&
+            (best == nullptr || control->TabOrder() < best->TabOrder())) {
+            best = control;
+        }
+    }
+    return best;
+}
+
+LRESULT TForm::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ACTIVATE:
+        if (wParam != WA_INACTIVE) {
+            if (TWinControl* control = ActiveControl()) {
+                control->SetFocus();
+            }
+        }
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    default:
+        return TWinControl::WndProc(message, wParam, lParam);
+    }
+}
+
+void TForm::PaintWindow(TCanvas& Canvas)
+{
+    Canvas.Brush().Color = Color();
+    Canvas.Brush().Style = TBrushStyle::bsSolid;
+    Canvas.FillRect(TRect{0, 0, clientWidth_, clientHeight_});
+}

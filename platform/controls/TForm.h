@@ -8,9 +8,14 @@
 // form resource named after its class (TForm1 reads "TFORM1"), which
 // creates its controls, sets their properties and binds them and their
 // events to the class's published members and handlers.
+enum class TModalResult { mrNone, mrOk, mrCancel };
+
 class TForm : public TWinControl {
 public:
     TForm(TComponent* AOwner, const PublishedInterface& published);
+    // A form built in code, without a form resource.
+    struct CreateNewTag {};
+    TForm(TComponent* AOwner, CreateNewTag);
     ~TForm() override;
 
     static const ClassInfo& classInfo();
@@ -34,9 +39,35 @@ public:
     bool Scaled() const { return scaled_; }
     void SetScaled(bool Value) { scaled_ = Value; }
 
+    // Makes the window (hidden until now) and shows it.
+    void Show();
+    void Hide();
+    // Closes the form: the main form ends the application, any other is
+    // hidden (a modal one with mrCancel unless a result is set).
+    void Close();
+    // Shows the form with every other window disabled and runs messages
+    // until it has a modal result or is closed.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+    // The control that gets the keyboard focus when the form is activated:
+    // the first one in tab order that can take it.
+    TWinControl* ActiveControl();
+
+    void Loaded() override;
+
     std::string_view ClassName() const override { return "TForm"; }
 
+protected:
+    WindowParams CreateParams() override;
+    LRESULT WndProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
+    void PaintWindow(TCanvas& Canvas) override;
+
 private:
+    // With Scaled, fits the layout to the font's real text height and the
+    // screen's density, in proportion.
+    void ScaleToScreen();
+
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
@@ -47,4 +78,6 @@ private:
     int textHeight_ = 13;
     TPosition position_ = TPosition::poDesigned;
     bool scaled_ = true;
+    TModalResult modalResult_ = TModalResult::mrNone;
+    bool modal_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/controls/TImage.h"
 
 #include "platform/classes/TMemoryStream.h"
+#include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
 
 namespace {
@@ -37,11 +38,12 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(std::make
 {
     SetWidth(105);
     SetHeight(105);
-    picture_->OnChange = [this](TObject*) {
-        if (OnPictureChange) {
-            OnPictureChange(this);
-        }
-    };
+    picture_->OnChange = [this](TObject*) { Invalidate(); };
+}
+
+void TImage::Paint(TCanvas& Canvas)
+{
+    Canvas.Draw(0, 0, picture_->Graphic());
 }
 
 TImage::~TImage() = default;

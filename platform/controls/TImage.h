@@ -28,8 +28,9 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool Value) { autoSize_ = Value; }
 
-    // Told whenever the picture reports a change.
-    TNotifyEvent OnPictureChange;
+    // Draws the picture at natural size from the top-left corner; nothing
+    // without one, so the parent's background shows.
+    void Paint(TCanvas& Canvas) override;
 
     std::string_view ClassName() const override { return "TImage"; }
 

@@ -1,5 +1,11 @@
 #include "platform/controls/TLabel.h"
 
+#include "platform/classes/TComponent.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TCanvas.h"
+
 namespace {
 
 using Binder = const FormBinder&;
@@ -31,4 +37,63 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
 {
     SetWidth(65);
     SetHeight(17);
+}
+
+unsigned TLabel::TextFormat() const
+{
+    unsigned format = wordWrap_ ? DT_WORDBREAK : 0;
+    if (alignment_ == TAlignment::taCenter) {
+        format |= DT_CENTER;
+    } else if (alignment_ == TAlignment::taRightJustify) {
+        format |= DT_RIGHT;
+    }
+    return format;
+}
+
+void TLabel::Paint(TCanvas& Canvas)
+{
+    RECT area{0, 0, Width(), Height()};
+    if (!transparent_) {
+        Canvas.Brush().Color = Color();
+        Canvas.Brush().Style = TBrushStyle::bsSolid;
+        Canvas.FillRect(area);
+    }
+    Canvas.Brush().Style = TBrushStyle::bsClear;
+    Canvas.TextRect(area, Caption(), TextFormat());
+}
+
+void TLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
+void TLabel::CaptionChanged()
+{
+    AdjustBounds();
+    TGraphicControl::CaptionChanged();
+}
+
+void TLabel::FontChanged()
+{
+    AdjustBounds();
+    TGraphicControl::FontChanged();
+}
+
+void TLabel::AdjustBounds()
+{
+    // Only once the stream is read: until then the font and the caption may
+    // still change.
+    if (!autoSize_ || Loading()) {
+        return;
+    }
+    // Measured on a 1 x 1 bitmap's canvas, which is all the text layer needs.
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    TCanvas* canvas = scratch.Canvas();
+    canvas->Font().Assign(&Font());
+    RECT area{0, 0, wordWrap_ ? Width() : 0, 0};
+    canvas->TextRect(area, Caption().empty() ? std::string_view(" ") : Caption(),
+                     TextFormat() | DT_CALCRECT);
+    SetBounds(Left(), Top(), wordWrap_ ? Width() : area.right - area.left, area.bottom - area.top);
 }

@@ -20,9 +20,20 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value) { wordWrap_ = Value; }
 
+    void Paint(TCanvas& Canvas) override;
+    void Loaded() override;
+
     std::string_view ClassName() const override { return "TLabel"; }
 
+protected:
+    void CaptionChanged() override;
+    void FontChanged() override;
+
 private:
+    unsigned TextFormat() const;
+    // Sizes an auto-sized label to its text in its font.
+    void AdjustBounds();
+
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool autoSize_ = true;
     bool transparent_ = false;

@@ -15,6 +15,7 @@ bool HeadlessDisplay::createWindow(HWND window, const TopLevelWindowSpec& spec)
 void HeadlessDisplay::destroyWindow(HWND window)
 {
     windows_.erase(window.value);
+    std::erase(shownOrder_, window);
 }
 
 void HeadlessDisplay::showWindow(HWND window)
@@ -24,7 +25,12 @@ void HeadlessDisplay::showWindow(HWND window)
         return;
     }
     found->second.shown = true;
-    focusWindow(window);
+    shownOrder_.push_back(window);
+    // A window manager focuses a new window before anything else happens.
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::FocusIn;
+    event.window = window;
+    events_.push_front(event);
 }
 
 void HeadlessDisplay::hideWindow(HWND window)
@@ -32,6 +38,7 @@ void HeadlessDisplay::hideWindow(HWND window)
     const auto found = windows_.find(window.value);
     if (found != windows_.end() && found->second.shown) {
         found->second.shown = false;
+        std::erase(shownOrder_, window);
         DisplayEvent event;
         event.kind = DisplayEvent::Kind::FocusOut;
         event.window = window;
@@ -72,8 +79,14 @@ bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
         // Nothing else will ever arrive: to a waiting loop the display is gone.
         return !wait;
     }
-    events.insert(events.end(), events_.begin(), events_.end());
-    events_.clear();
+    // One at a time, as a user acts: each event is delivered only after
+    // everything the one before it caused has been handled.
+    DisplayEvent event = events_.front();
+    events_.pop_front();
+    if (!event.window && !shownOrder_.empty()) {
+        event.window = shownOrder_.back();
+    }
+    events.push_back(event);
     return true;
 }
 

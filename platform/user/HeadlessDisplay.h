@@ -29,7 +29,10 @@ public:
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     int dotsPerInch() const override { return dotsPerInch_; }
 
-    // Scripted input, delivered in order.
+    // Scripted input, delivered in order, one event each time the window
+    // layer asks. A null window means the window shown last (the one a
+    // window manager would have focused), resolved when the event is
+    // delivered.
     void click(HWND window, int x, int y);
     void key(HWND window, unsigned virtualKey, bool alt = false);
     void closeRequest(HWND window);
@@ -47,6 +50,7 @@ public:
 private:
     std::map<std::uint32_t, WindowState> windows_;
     std::vector<HWND> created_;
+    std::vector<HWND> shownOrder_;
     std::deque<DisplayEvent> events_;
     int dotsPerInch_ = 96;
 };

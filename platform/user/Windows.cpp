@@ -248,19 +248,24 @@ void translate(const DisplayEvent& event)
     }
 }
 
-// Turns what the display has into messages; false once it is gone.
-bool pumpDisplay(bool wait)
+struct PumpResult {
+    bool alive = false;
+    bool gotEvents = false;
+};
+
+// Turns what the display has into messages.
+PumpResult pumpDisplay(bool wait)
 {
     WindowSystem& s = system();
     if (!s.backend) {
-        return false;
+        return {};
     }
     std::vector<DisplayEvent> events;
     const bool alive = s.backend->takeEvents(events, wait);
     for (const DisplayEvent& event : events) {
         translate(event);
     }
-    return alive;
+    return {alive, !events.empty()};
 }
 
 bool takeQueued(MSG& message)
@@ -597,11 +602,16 @@ void PostQuitMessage(int exitCode)
 
 bool PeekMessage(MSG& message)
 {
-    if (takeQueued(message)) {
-        return true;
+    for (;;) {
+        if (takeQueued(message)) {
+            return true;
+        }
+        // Some events make no message (a move over nothing); keep going
+        // while the display has more.
+        if (!pumpDisplay(false).gotEvents) {
+            return makePaintMessage(message);
+        }
     }
-    pumpDisplay(false);
-    return takeQueued(message) || makePaintMessage(message);
 }
 
 bool GetMessage(MSG& message)
@@ -610,7 +620,7 @@ bool GetMessage(MSG& message)
         if (PeekMessage(message)) {
             return message.message != WM_QUIT;
         }
-        if (!pumpDisplay(true) && system().queue.empty()) {
+        if (!pumpDisplay(true).alive && system().queue.empty()) {
             message = MSG{HWND{}, WM_QUIT, 0, 0};
             return false;
         }

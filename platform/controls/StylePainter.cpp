@@ -1,0 +1,94 @@
+#include "platform/controls/StylePainter.h"
+
+#include "platform/gdi/SystemColors.h"
+#include "platform/gdi/Text.h"
+
+namespace {
+
+TColor systemColor(int index)
+{
+    return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index));
+}
+
+void fill(TCanvas& canvas, const TRect& rect, TColor color)
+{
+    canvas.Brush().Color = color;
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.FillRect(rect);
+}
+
+// A one-pixel frame: top and left in one colour, bottom and right in
+// another.
+void bevel(TCanvas& canvas, const TRect& r, TColor topLeft, TColor bottomRight)
+{
+    fill(canvas, TRect{r.left, r.top, r.right - 1, r.top + 1}, topLeft);
+    fill(canvas, TRect{r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
+    fill(canvas, TRect{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    fill(canvas, TRect{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+}
+
+TRect inset(const TRect& r, int by)
+{
+    return TRect{r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
+void dottedFrame(TCanvas& canvas, const TRect& r, TColor color)
+{
+    for (int x = r.left; x < r.right; x += 2) {
+        canvas.SetPixel(x, r.top, color);
+        canvas.SetPixel(x, r.bottom - 1, color);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        canvas.SetPixel(r.left, y, color);
+        canvas.SetPixel(r.right - 1, y, color);
+    }
+}
+
+} // namespace
+
+namespace StylePainter {
+
+void drawPushButton(TCanvas& canvas, const TRect& rect, std::string_view caption, bool pressed,
+                    bool focused)
+{
+    fill(canvas, rect, clBtnFace);
+    if (pressed) {
+        bevel(canvas, rect, systemColor(COLOR_3DDKSHADOW), systemColor(COLOR_BTNHIGHLIGHT));
+        bevel(canvas, inset(rect, 1), systemColor(COLOR_BTNSHADOW), systemColor(COLOR_3DLIGHT));
+    } else {
+        bevel(canvas, rect, systemColor(COLOR_BTNHIGHLIGHT), systemColor(COLOR_3DDKSHADOW));
+        bevel(canvas, inset(rect, 1), systemColor(COLOR_3DLIGHT), systemColor(COLOR_BTNSHADOW));
+    }
+    TRect text = inset(rect, 2);
+    if (pressed) {
+        text = TRect{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1};
+    }
+    canvas.Font().SetColor(systemColor(COLOR_BTNTEXT));
+    canvas.Brush().Style = TBrushStyle::bsClear;
+    canvas.TextRect(text, caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (focused) {
+        dottedFrame(canvas, inset(rect, 4), clBlack);
+    }
+}
+
+void drawErrorSign(TCanvas& canvas, int x, int y)
+{
+    const TColor red = 0x1C1CD0;
+    for (int row = 0; row < 32; ++row) {
+        for (int column = 0; column < 32; ++column) {
+            // Distances from the centre in half pixels, so the disc is round.
+            const int dx = 2 * column - 31;
+            const int dy = 2 * row - 31;
+            if (dx * dx + dy * dy > 31 * 31) {
+                continue;
+            }
+            const int along = dx - dy;
+            const int across = dx + dy;
+            const bool cross = (along >= -3 && along <= 3) || (across >= -3 && across <= 3);
+            const bool inner = dx * dx + dy * dy <= 17 * 17;
+            canvas.SetPixel(x + column, y + row, cross && inner ? clWhite : red);
+        }
+    }
+}
+
+} // namespace StylePainter

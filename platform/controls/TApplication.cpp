@@ -1,0 +1,139 @@
+#include "platform/controls/TApplication.h"
+
+#include "platform/classes/Resources.h"
+#include "platform/controls/TForm.h"
+#include "platform/controls/TMessageForm.h"
+#include "platform/graphics/IconGroup.h"
+#include "platform/user/DefaultDisplay.h"
+#include "platform/user/Windows.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The program's file name without its folder and extension.
+std::string titleFromExecutable()
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("Application") : path.stem().string();
+}
+
+IconPixels loadIcon()
+{
+    const ResourceEntry* group = FindResource("MAINICON", RT_GROUP_ICON);
+    if (group == nullptr) {
+        return {};
+    }
+    try {
+        for (const IconGroupEntry& entry : parseIconGroup(group->bytes)) {
+            const ResourceEntry* image =
+                FindResource("#" + std::to_string(entry.id), RT_ICON);
+            if (image != nullptr) {
+                return decodeIconImage(image->bytes);
+            }
+        }
+    } catch (const Exception&) {
+        // A damaged icon costs the program its icon, nothing more.
+    }
+    return {};
+}
+
+TApplication applicationObject;
+
+} // namespace
+
+TApplication* Application = &applicationObject;
+
+TApplication::TApplication() : TComponent(nullptr), title_(titleFromExecutable())
+{
+    // The window layer must outlive this object, which destroys its windows
+    // last of all.
+    prepareWindows();
+}
+
+TApplication::~TApplication()
+{
+    while (ComponentCount() > 0) {
+        delete Components(ComponentCount() - 1);
+    }
+    shutDownWindows();
+}
+
+void TApplication::Initialize()
+{
+    if (displayBackend() == nullptr) {
+        std::unique_ptr<DisplayBackend> display = openDefaultDisplay();
+        if (!display) {
+            throw Exception("Cannot open the display");
+        }
+        setDisplayBackend(std::move(display));
+    }
+}
+
+const IconPixels& TApplication::Icon()
+{
+    if (!iconLoaded_) {
+        icon_ = loadIcon();
+        iconLoaded_ = true;
+    }
+    return icon_;
+}
+
+void TApplication::Run()
+{
+    if (mainForm_ == nullptr) {
+        return;
+    }
+    mainForm_->Show();
+    MSG message;
+    while (GetMessage(message)) {
+        DispatchMessage(message);
+    }
+    terminated_ = true;
+}
+
+void TApplication::ProcessMessages()
+{
+    MSG message;
+    while (PeekMessage(message)) {
+        if (message.message == WM_QUIT) {
+            terminated_ = true;
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        DispatchMessage(message);
+    }
+}
+
+void TApplication::Terminate()
+{
+    PostQuitMessage(0);
+}
+
+std::string TApplication::ExceptionText(const std::string& message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        return message + ".";
+    }
+    return message;
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    const std::string text = ExceptionText(E.Message());
+    if (displayBackend() == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+        return;
+    }
+    try {
+        TMessageForm box(nullptr, title_, text);
+        box.ShowModal();
+    } catch (const Exception& failure) {
+        // No box could be made (no handles left, say): say it where we can.
+        std::fprintf(stderr, "%s: %s (%s)\n", title_.c_str(), text.c_str(),
+                     failure.Message().c_str());
+    }
+}

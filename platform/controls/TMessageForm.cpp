@@ -1,0 +1,65 @@
+#include "platform/controls/TMessageForm.h"
+
+#include "platform/controls/StylePainter.h"
+#include "platform/controls/TButton.h"
+#include "platform/gdi/Text.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TCanvas.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int margin = 12;
+constexpr int signSize = 32;
+constexpr int maxTextWidth = 360;
+constexpr int buttonWidth = 75;
+constexpr int buttonHeight = 25;
+
+} // namespace
+
+TMessageForm::TMessageForm(TComponent* AOwner, const std::string& caption, const std::string& text)
+    : TForm(AOwner, CreateNewTag{}), text_(text)
+{
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetCaption(caption);
+    OwnFont().SetName("Century Gothic");
+    OwnFont().SetHeight(-11);
+    OwnFont().SetCharset(EASTEUROPE_CHARSET);
+
+    // Measure the text to size the box around it.
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    TCanvas* canvas = scratch.Canvas();
+    canvas->Font().Assign(&Font());
+    RECT measured{0, 0, maxTextWidth, 0};
+    canvas->TextRect(measured, text_, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    const int textLeft = margin + signSize + margin;
+    const int textHeight = std::max(measured.bottom, signSize);
+    textRect_ = RECT{textLeft, margin + (textHeight - measured.bottom) / 2,
+                     textLeft + measured.right, margin + (textHeight + measured.bottom) / 2};
+    const int width = std::max(textLeft + measured.right + margin, buttonWidth + 2 * margin);
+    const int height = margin + textHeight + margin + buttonHeight + margin;
+    SetClientWidth(width);
+    SetClientHeight(height);
+    SetBounds(200, 200, width, height);
+
+    okButton_ = new TButton(this);
+    okButton_->SetParent(this);
+    okButton_->SetCaption("OK");
+    okButton_->SetDefault(true);
+    okButton_->SetCancel(true);
+    okButton_->SetTabOrder(0);
+    okButton_->SetBounds((width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth,
+                         buttonHeight);
+    okButton_->OnClick = [this](TObject*) { SetModalResult(TModalResult::mrOk); };
+}
+
+void TMessageForm::PaintWindow(TCanvas& Canvas)
+{
+    TForm::PaintWindow(Canvas);
+    StylePainter::drawErrorSign(Canvas, margin, margin);
+    RECT area = textRect_;
+    Canvas.Brush().Style = TBrushStyle::bsClear;
+    Canvas.TextRect(area, text_, DT_WORDBREAK | DT_NOPREFIX);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/controls/TForm.h"
+
+#include <string>
+
+class TButton;
+
+// The error box: a small modal dialog with the error sign, the text and
+// one OK button, which Enter, Space and Escape also press.
+class TMessageForm final : public TForm {
+public:
+    TMessageForm(TComponent* AOwner, const std::string& caption, const std::string& text);
+
+    TButton* OkButton() const { return okButton_; }
+
+    std::string_view ClassName() const override { return "TMessageForm"; }
+
+protected:
+    void PaintWindow(TCanvas& Canvas) override;
+
+private:
+    std::string text_;
+    RECT textRect_{};
+    TButton* okButton_ = nullptr;
+};

@@ -1,0 +1,297 @@
+// The main window on the headless display: the very pixels a screen would
+// show, and scripted input through the real message loop.
+
+#include "app/Unit1.h"
+#include "picture/DifferencePicture.h"
+#include "platform/classes/TMemoryStream.h"
+#include "platform/controls/TApplication.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/SystemColors.h"
+#include "platform/graphics/TPicture.h"
+#include "platform/user/HeadlessDisplay.h"
+#include "tests/support/TestBitmaps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+HeadlessDisplay* display = nullptr;
+
+HWND mainWindow()
+{
+    return Form1->Handle();
+}
+
+COLORREF shown(int x, int y)
+{
+    return display->pixel(mainWindow(), x, y);
+}
+
+const COLORREF background = GetSysColor(COLOR_BTNFACE);
+
+Bytes storedPicture(const char* name)
+{
+    return readFile(std::string(ODEJ_RESOURCES_DIR) + "/" + name);
+}
+
+// Counts the clicks that reach Button1Click, which still runs.
+struct ClickCounter {
+    int clicks = 0;
+    TNotifyEvent original;
+
+    ClickCounter() : original(Form1->Button1->OnClick)
+    {
+        Form1->Button1->OnClick = [this](TObject* sender) {
+            ++clicks;
+            original(sender);
+        };
+    }
+    ~ClickCounter() { Form1->Button1->OnClick = original; }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        auto headless = std::make_unique<HeadlessDisplay>();
+        display = headless.get();
+        setDisplayBackend(std::move(headless));
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        Application->ProcessMessages();
+    }
+
+    // Empties pane C again, as at start.
+    void SetUp() override
+    {
+        // A record naming no graphic class leaves the picture empty.
+        TMemoryStream noGraphic(Bytes{0});
+        Form1->Image1->Picture()->ReadData(noGraphic);
+        Application->ProcessMessages();
+    }
+};
+
+bool paneCShowsOnlyBackground()
+{
+    for (int y = 110; y < 310; ++y) {
+        for (int x = 340; x < 497; ++x) {
+            if (shown(x, y) != background) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool paneShowsPicture(int left, const Bytes& file)
+{
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 157; ++x) {
+            if (shown(left + x, 110 + y) != bmpPixel(file, x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool paneCShowsTheDifference()
+{
+    const Bytes a = storedPicture("picture-a.bmp");
+    const Bytes b = storedPicture("picture-b.bmp");
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 157; ++x) {
+            const auto expected = static_cast<COLORREF>(differenceColor(
+                static_cast<TColor>(bmpPixel(b, x, y)), static_cast<TColor>(bmpPixel(a, x, y))));
+            if (shown(340 + x, 110 + y) != expected) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(MainWindow, OpensAsAFixedDialogAtItsStoredPlace)
+{
+    const HeadlessDisplay::WindowState* state = display->state(mainWindow());
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->shown);
+    EXPECT_EQ(state->spec.titleUtf8, "Odejmowanie bitmap.");
+    EXPECT_EQ(state->spec.clientWidth, 508);
+    EXPECT_EQ(state->spec.clientHeight, 353);
+    EXPECT_EQ(state->spec.left, 264);
+    EXPECT_EQ(state->spec.top, 155);
+    EXPECT_TRUE(state->spec.dialog);
+    EXPECT_EQ(state->spec.iconWidth, 32);
+    EXPECT_EQ(state->spec.iconArgb.size(), 32u * 32u);
+}
+
+TEST_F(MainWindow, ControlsKeepTheirStoredRectangles)
+{
+    struct Expected {
+        TControl* control;
+        RECT rect;
+    };
+    const Expected controls[] = {
+        {Form1->Image1, {340, 110, 497, 310}}, {Form1->Image2, {10, 110, 167, 310}},
+        {Form1->Image3, {175, 110, 332, 310}}, {Form1->Label4, {0, 0, 508, 73}},
+        {Form1->Button1, {10, 320, 497, 345}},
+    };
+    for (const Expected& e : controls) {
+        const RECT r = e.control->BoundsRect();
+        EXPECT_EQ(r.left, e.rect.left) << e.control->Name();
+        EXPECT_EQ(r.top, e.rect.top) << e.control->Name();
+        EXPECT_EQ(r.right, e.rect.right) << e.control->Name();
+        EXPECT_EQ(r.bottom, e.rect.bottom) << e.control->Name();
+    }
+    // The captions size themselves to their text in the window font, which
+    // comes within a pixel of the stored sizes.
+    for (TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3}) {
+        EXPECT_EQ(label->Top(), 90) << label->Name();
+        EXPECT_EQ(label->Height(), 15) << label->Name();
+        EXPECT_NEAR(label->Width(), 43, 2) << label->Name();
+    }
+    RECT buttonRect;
+    ASSERT_TRUE(GetWindowRect(Form1->Button1->Handle(), buttonRect));
+    EXPECT_EQ(buttonRect.left, 10);
+    EXPECT_EQ(buttonRect.bottom, 345);
+}
+
+TEST_F(MainWindow, PanesAAndBShowTheStoredPicturesAndPaneCOnlyBackground)
+{
+    EXPECT_TRUE(paneShowsPicture(10, storedPicture("picture-a.bmp")));
+    EXPECT_TRUE(paneShowsPicture(175, storedPicture("picture-b.bmp")));
+    EXPECT_TRUE(paneCShowsOnlyBackground());
+}
+
+TEST_F(MainWindow, LabelTextLiesWithinTheLabels)
+{
+    // Every pixel of the band between the explanation and the panes that is
+    // not background belongs to one of the three captions.
+    int ink = 0;
+    for (int y = 73; y < 110; ++y) {
+        for (int x = 0; x < 508; ++x) {
+            if (shown(x, y) == background) {
+                continue;
+            }
+            ++ink;
+            bool inside = false;
+            for (TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3}) {
+                const RECT r = label->BoundsRect();
+                inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            }
+            EXPECT_TRUE(inside) << x << "," << y;
+        }
+    }
+    EXPECT_GT(ink, 100);
+}
+
+TEST_F(MainWindow, TheExplanationIsCentredLineByLineInItsBand)
+{
+    // Lines are 15 pixels apart from the top of the band; each line's ink
+    // has as much room on its left as on its right.
+    int lines = 0;
+    for (int top = 0; top + 15 <= 73; top += 15) {
+        int left = 508;
+        int right = -1;
+        for (int y = top; y < top + 15; ++y) {
+            for (int x = 0; x < 508; ++x) {
+                if (shown(x, y) != background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        if (right < 0) {
+            continue;
+        }
+        ++lines;
+        EXPECT_NEAR(left, 507 - right, 3) << "line at " << top;
+    }
+    EXPECT_EQ(lines, 4);
+}
+
+TEST_F(MainWindow, EnterSpaceAndAClickEachPressTheButton)
+{
+    struct Press {
+        const char* how;
+        void (*script)();
+    };
+    const Press presses[] = {
+        {"Enter", [] { display->key(mainWindow(), VK_RETURN); }},
+        {"Space", [] { display->key(mainWindow(), VK_SPACE); }},
+        {"click", [] { display->click(mainWindow(), 250, 332); }},
+    };
+    for (const Press& press : presses) {
+        SetUp();
+        ASSERT_TRUE(paneCShowsOnlyBackground()) << press.how;
+        ClickCounter counter;
+        press.script();
+        Application->ProcessMessages();
+        EXPECT_EQ(counter.clicks, 1) << press.how;
+        EXPECT_TRUE(paneCShowsTheDifference()) << press.how;
+    }
+}
+
+TEST_F(MainWindow, EscapeAndAClickBesideTheButtonDoNothing)
+{
+    ClickCounter counter;
+    display->key(mainWindow(), VK_ESCAPE);
+    display->click(mainWindow(), 5, 332);
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.clicks, 0);
+    EXPECT_TRUE(paneCShowsOnlyBackground());
+}
+
+TEST_F(MainWindow, AnExceptionInTheClickShowsOneErrorBoxAndTheWindowStaysUsable)
+{
+    const TNotifyEvent original = Form1->Button1->OnClick;
+    Form1->Button1->OnClick = [](TObject*) { throw EInvalidOperation("Nothing to subtract"); };
+    const std::size_t windowsBefore = display->created().size();
+    display->key(mainWindow(), VK_RETURN);
+    display->key(HWND{}, VK_RETURN); // OK, in the box the click opened
+    Application->ProcessMessages();
+    Form1->Button1->OnClick = original;
+
+    ASSERT_EQ(display->created().size(), windowsBefore + 1);
+    const HWND box = display->created().back();
+    EXPECT_EQ(display->state(box), nullptr) << "the box is gone after OK";
+    EXPECT_TRUE(display->state(mainWindow())->shown);
+
+    ClickCounter counter;
+    display->key(mainWindow(), VK_RETURN);
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_TRUE(paneCShowsTheDifference());
+}
+
+TEST(ErrorBox, AddsAFullStopAfterCharactersThatSortAfterIt)
+{
+    struct Case {
+        const char* message;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Out of system resources", "Out of system resources."},
+        {"Error 42", "Error 42."},
+        {"Why?", "Why?."},
+        {"Reading:", "Reading:."},
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},
+        {"a, b,", "a, b,"},
+        {"(see above)", "(see above)"},
+        {"trailing ", "trailing "},
+        {"", ""},
+        {"ends in \xB3", "ends in \xB3."}, // a code page 1250 letter sorts after "."
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TApplication::ExceptionText(c.message), c.text) << c.message;
+    }
+}
