@@ -69,6 +69,8 @@ const ClassInfo& TForm::classInfo()
 
 TForm::TForm(TComponent* AOwner, const PublishedInterface& published) : TWinControl(AOwner)
 {
+    // A form is made hidden; showing it is the application's step.
+    SetVisible(false);
     SetParentColor(false);
     SetParentFont(false);
     RegisterStandardClasses();
@@ -83,6 +85,7 @@ TForm::TForm(TComponent* AOwner, const PublishedInterface& published) : TWinCont
 
 TForm::TForm(TComponent* AOwner, CreateNewTag) : TWinControl(AOwner)
 {
+    SetVisible(false);
     SetParentColor(false);
     SetParentFont(false);
 }
@@ -107,8 +110,8 @@ void TForm::ScaleToScreen()
         OwnFont().SetHeight(Font().Height() * dpi / pixelsPerInch_);
         pixelsPerInch_ = dpi;
     }
+    // A bitmap's canvas without pixels measures text for two handles.
     TBitmap scratch;
-    scratch.SetSize(1, 1);
     TCanvas* canvas = scratch.Canvas();
     canvas->Font().Assign(&Font());
     const int measured = canvas->TextHeight("0");

@@ -87,9 +87,8 @@ void TLabel::AdjustBounds()
     if (!autoSize_ || Loading()) {
         return;
     }
-    // Measured on a 1 x 1 bitmap's canvas, which is all the text layer needs.
+    // Measured on a canvas without pixels: a context and a font, nothing more.
     TBitmap scratch;
-    scratch.SetSize(1, 1);
     TCanvas* canvas = scratch.Canvas();
     canvas->Font().Assign(&Font());
     RECT area{0, 0, wordWrap_ ? Width() : 0, 0};

@@ -27,9 +27,9 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& caption, const
     OwnFont().SetHeight(-11);
     OwnFont().SetCharset(EASTEUROPE_CHARSET);
 
-    // Measure the text to size the box around it.
+    // Measure the text to size the box around it, on a canvas without
+    // pixels: a context and a font, nothing more.
     TBitmap scratch;
-    scratch.SetSize(1, 1);
     TCanvas* canvas = scratch.Canvas();
     canvas->Font().Assign(&Font());
     RECT measured{0, 0, maxTextWidth, 0};
