@@ -8,7 +8,7 @@ packages=(
   libx11-dev libfontconfig-dev libfreetype-dev fonts-urw-base35
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils imagemagick python3 libxtst-dev
 )
 
 missing=()

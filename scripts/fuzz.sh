@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs each for a fixed time, seeded with the
+# committed corpus and the program's real form stream. Any finding fails.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+cmake -S . -B build-fuzz -DODEJ_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_form_stream fuzz_bmp odej_resources
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/form" "$work/bmp"
+cp tests/fuzz/corpus/form/* "$work/form/" 2>/dev/null || true
+cp tests/fuzz/corpus/bmp/* "$work/bmp/" 2>/dev/null || true
+cp build-fuzz/resources/TFORM1.bin "$work/form/real-form"
+cp resources/picture-a.bmp "$work/bmp/picture-a"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for target in form bmp; do
+  binary=build-fuzz/tests/fuzz/fuzz_${target/form/form_stream}
+  echo "fuzzing $target for ${seconds}s"
+  (cd "$work" && "$OLDPWD/$binary" -max_total_time="$seconds" -print_final_stats=1 \
+    -rss_limit_mb=2048 -max_len=200000 "$work/$target" 2>&1 | tail -n 12)
+done
+echo "fuzzing found nothing"

@@ -1,0 +1,34 @@
+// Arbitrary bytes as a picture record and as a bare bitmap file.
+
+#include "platform/classes/Exception.h"
+#include "platform/classes/TMemoryStream.h"
+#include "platform/graphics/BmpDecoder.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TCanvas.h"
+#include "platform/graphics/TPicture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        auto image = decodeBmpFile(std::span<const std::uint8_t>(data, size));
+        (void)image;
+    } catch (const Exception&) {
+    }
+    try {
+        TMemoryStream stream = TMemoryStream::View(std::span<const std::uint8_t>(data, size));
+        TPicture picture;
+        picture.ReadData(stream);
+        // Read back a few pixels of whatever loaded, corners included.
+        if (TBitmap* bitmap = picture.Bitmap(); !bitmap->Empty()) {
+            TCanvas* canvas = bitmap->Canvas();
+            canvas->GetPixel(0, 0);
+            canvas->GetPixel(bitmap->Width() - 1, bitmap->Height() - 1);
+        }
+    } catch (const Exception&) {
+    }
+    return 0;
+}
