@@ -1,0 +1,62 @@
+// On a denser screen the window font keeps its size in points, and the
+// whole layout follows the text height it then has.
+
+#include "app/Unit1.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TCanvas.h"
+#include "platform/user/HeadlessDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int scaled(int value, int m, int d)
+{
+    return (value * m + d / 2) / d;
+}
+
+// The text height of the window font at a given height, measured apart
+// from the form.
+int textHeightAt(int fontHeight)
+{
+    TBitmap scratch;
+    TCanvas* canvas = scratch.Canvas();
+    canvas->Font().SetName("Century Gothic");
+    canvas->Font().SetHeight(fontHeight);
+    canvas->Font().SetStyle(1u << static_cast<unsigned>(TFontStyle::fsBold));
+    canvas->Font().SetCharset(EASTEUROPE_CHARSET);
+    return canvas->TextHeight("0");
+}
+
+class Scaling : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(Scaling, FollowsTheScreenDensity)
+{
+    const int dpi = GetParam();
+    auto headless = std::make_unique<HeadlessDisplay>();
+    headless->setDotsPerInch(dpi);
+    setDisplayBackend(std::move(headless));
+    TForm1 form(nullptr);
+    setDisplayBackend(nullptr);
+
+    const int fontHeight = -11 * dpi / 96;
+    const int m = textHeightAt(fontHeight);
+    EXPECT_EQ(form.Font().Height(), fontHeight);
+    EXPECT_EQ(form.PixelsPerInch(), dpi);
+    EXPECT_EQ(form.TextHeight(), m);
+    EXPECT_EQ(form.ClientWidth(), scaled(508, m, 15));
+    EXPECT_EQ(form.ClientHeight(), scaled(353, m, 15));
+    const RECT pane = form.Image2->BoundsRect();
+    EXPECT_EQ(pane.left, scaled(10, m, 15));
+    EXPECT_EQ(pane.top, scaled(110, m, 15));
+    EXPECT_EQ(pane.right, scaled(167, m, 15));
+    const RECT button = form.Button1->BoundsRect();
+    EXPECT_EQ(button.top, scaled(320, m, 15));
+    EXPECT_EQ(button.bottom, scaled(345, m, 15));
+    // The caption labels size themselves to their text in the larger font.
+    EXPECT_EQ(form.Label1->Height(), m);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, Scaling, ::testing::Values(96, 120, 144, 192));

@@ -1,0 +1,1056 @@
+#include "platform/user/X11Display.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Xlib's headers define Expose, FocusIn and FocusOut as macros, which would
+// rewrite the event kinds of the same names from here on; name them first.
+namespace {
+using Kind = DisplayEvent::Kind;
+constexpr Kind exposeKind = Kind::Expose;
+constexpr Kind focusInKind = Kind::FocusIn;
+constexpr Kind focusOutKind = Kind::FocusOut;
+} // namespace
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+// An X server of the test's own, so that no test touches another display.
+// What the server says goes to a file, shown only when it fails to start.
+class XvfbServer {
+public:
+    XvfbServer() { start(); }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+    ~XvfbServer()
+    {
+        stop();
+        if (log_ >= 0) {
+            close(log_);
+        }
+    }
+
+    bool running() const { return pid_ > 0; }
+    const std::string& failure() const { return failure_; }
+    // ":N", for XOpenDisplay.
+    const char* name() const { return name_.c_str(); }
+
+    void stop()
+    {
+        if (pid_ <= 0) {
+            return;
+        }
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    void start()
+    {
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            failure_ = std::string("pipe: ") + std::strerror(errno);
+            return;
+        }
+        // Only the writing end goes to the server.
+        fcntl(pipe[0], F_SETFD, FD_CLOEXEC);
+        openLog();
+        spawn(pipe[1]);
+        close(pipe[1]);
+        if (pid_ > 0) {
+            readDisplayNumber(pipe[0]);
+        }
+        close(pipe[0]);
+    }
+
+    void openLog()
+    {
+        char path[] = "/tmp/odej-xvfb-XXXXXX";
+        log_ = mkstemp(path);
+        if (log_ >= 0) {
+            unlink(path);
+            fcntl(log_, F_SETFD, FD_CLOEXEC);
+        }
+    }
+
+    void spawn(int displayFd)
+    {
+        const std::string fd = std::to_string(displayFd);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (log_ >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, log_, STDERR_FILENO);
+        }
+        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
+                                         const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            pid_ = -1;
+            failure_ = std::string("cannot start Xvfb (") + std::strerror(spawned) +
+                       "): the X11 display tests need it installed (Debian package xvfb)";
+        }
+    }
+
+    // The server writes its display number and a newline once it is ready.
+    void readDisplayNumber(int fd)
+    {
+        std::string number;
+        pollfd descriptor{fd, POLLIN, 0};
+        char c = 0;
+        while (poll(&descriptor, 1, 30'000) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        if (c != '\n' || number.empty()) {
+            stop();
+            failure_ = "Xvfb did not report a display number; it said:\n" + serverLog();
+            return;
+        }
+        name_ = ":" + number;
+    }
+
+    std::string serverLog() const
+    {
+        std::string text;
+        char buffer[4096];
+        ssize_t count = 0;
+        while (log_ >= 0 && (count = pread(log_, buffer, sizeof buffer, static_cast<off_t>(
+                                                                          text.size()))) > 0) {
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        return text;
+    }
+
+    pid_t pid_ = -1;
+    int log_ = -1;
+    std::string name_;
+    std::string failure_;
+};
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using ProbeHandle = std::unique_ptr<Display, DisplayCloser>;
+
+struct Property {
+    Atom type = None;
+    int format = 0;
+    std::vector<long> items; // format 32
+    std::string bytes;       // format 8
+};
+
+constexpr HWND mainWindow{1};
+constexpr HWND secondWindow{2};
+constexpr HWND scratchWindow{99};
+constexpr int mainLeft = 100;
+constexpr int mainTop = 80;
+constexpr int clientWidth = 320;
+constexpr int clientHeight = 240;
+const std::string polishTitle = "Zażółć gęślą jaźń";
+
+constexpr long expectedEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                   PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                                   FocusChangeMask | StructureNotifyMask;
+
+TopLevelWindowSpec windowSpec(int left = mainLeft, int top = mainTop)
+{
+    TopLevelWindowSpec spec;
+    spec.titleUtf8 = "Odejmowanie bitmap.";
+    spec.left = left;
+    spec.top = top;
+    spec.clientWidth = clientWidth;
+    spec.clientHeight = clientHeight;
+    spec.programName = "odejmowanie";
+    return spec;
+}
+
+// A 32-bit surface of the client's size in one of the row layouts a
+// PixelSurface can describe.
+struct TestSurface {
+    enum class Rows { TopDownTight, TopDownPadded, BottomUp };
+
+    std::vector<std::uint8_t> bytes;
+    PixelSurface surface;
+
+    TestSurface(int width, int height, Rows rows)
+    {
+        const std::ptrdiff_t step = width * 4 + (rows == Rows::TopDownPadded ? 12 : 0);
+        bytes.assign(static_cast<std::size_t>(step * height), 0xEE);
+        surface.width = width;
+        surface.height = height;
+        surface.bytesPerPixel = 4;
+        surface.rowStep = rows == Rows::BottomUp ? -step : step;
+        surface.firstRow = rows == Rows::BottomUp ? bytes.data() + step * (height - 1)
+                                                  : bytes.data();
+    }
+
+    // Every pixel different from its neighbours, and from another seed's.
+    static std::uint32_t patternRgb(int x, int y, int seed)
+    {
+        const auto r = static_cast<std::uint32_t>((x * 7 + seed) & 0xFF);
+        const auto g = static_cast<std::uint32_t>((y * 5 + seed * 3) & 0xFF);
+        const auto b = static_cast<std::uint32_t>((x + y * 3 + seed * 11) & 0xFF);
+        return r << 16 | g << 8 | b;
+    }
+    void fill(int seed)
+    {
+        for (int y = 0; y < surface.height; ++y) {
+            for (int x = 0; x < surface.width; ++x) {
+                const std::uint32_t rgb = patternRgb(x, y, seed);
+                surface.setPixel(x, y, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+            }
+        }
+    }
+};
+
+class X11DisplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server_.running()) << server_.failure();
+        probe_.reset(XOpenDisplay(server_.name()));
+        ASSERT_NE(probe_, nullptr) << "cannot connect to " << server_.name();
+        display_ = X11Display::open(server_.name());
+        ASSERT_NE(display_, nullptr);
+    }
+
+    Display* probe() const { return probe_.get(); }
+    Window xWindow(HWND window) const { return display_->nativeWindow(window); }
+    Atom atom(const char* name) const { return XInternAtom(probe(), name, False); }
+
+    Property readProperty(Window window, const char* name) const
+    {
+        Property property;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(probe(), window, atom(name), 0, LONG_MAX / 4, False,
+                               AnyPropertyType, &property.type, &property.format, &count, &after,
+                               &data) != Success) {
+            return property;
+        }
+        if (property.format == 32) {
+            const long* items = reinterpret_cast<const long*>(data);
+            property.items.assign(items, items + count);
+        } else if (property.format == 8) {
+            property.bytes.assign(reinterpret_cast<const char*>(data), count);
+        }
+        XFree(data);
+        return property;
+    }
+
+    void createAndShow(HWND window, const TopLevelWindowSpec& spec = windowSpec())
+    {
+        ASSERT_TRUE(display_->createWindow(window, spec));
+        display_->showWindow(window);
+        // The display takes the focus once the window is mapped.
+        takeUntil([&](const DisplayEvent& e) {
+            return e.kind == focusInKind && e.window == window;
+        });
+    }
+
+    // createWindow waits for the server, so everything sent before it has
+    // been carried out when it returns.
+    void syncDisplay()
+    {
+        ASSERT_TRUE(display_->createWindow(scratchWindow, windowSpec()));
+        display_->destroyWindow(scratchWindow);
+    }
+
+    // Takes events until one satisfies done; gives up after a few seconds
+    // so that a missing event fails the test instead of hanging it.
+    std::vector<DisplayEvent> takeUntil(const std::function<bool(const DisplayEvent&)>& done)
+    {
+        std::vector<DisplayEvent> events;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::size_t before = events.size();
+            EXPECT_TRUE(display_->takeEvents(events, false));
+            for (std::size_t i = before; i < events.size(); ++i) {
+                if (done(events[i])) {
+                    return events;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ADD_FAILURE() << "the awaited event did not arrive";
+        return events;
+    }
+
+    void sendClientMessage(Window window, Atom protocol)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(protocol);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(probe(), window, False, NoEventMask, &event);
+        XSync(probe(), False);
+    }
+
+    // The events that arrive before a close request the probe sends after
+    // everything it did so far; the server keeps the order.
+    std::vector<DisplayEvent> takeUntilSentinel(HWND window)
+    {
+        sendClientMessage(xWindow(window), atom("WM_DELETE_WINDOW"));
+        std::vector<DisplayEvent> events = takeUntil(
+            [](const DisplayEvent& e) { return e.kind == Kind::CloseRequest; });
+        if (!events.empty() && events.back().kind == Kind::CloseRequest) {
+            events.pop_back();
+        }
+        return events;
+    }
+
+    void pressKeysym(KeySym symbol, bool press)
+    {
+        const KeyCode code = XKeysymToKeycode(probe(), symbol);
+        ASSERT_NE(code, 0) << "no key for keysym 0x" << std::hex << symbol;
+        XTestFakeKeyEvent(probe(), code, press ? True : False, CurrentTime);
+    }
+
+    std::uint32_t screenPixel(const XImage& image, int x, int y) const
+    {
+        return static_cast<std::uint32_t>(XGetPixel(const_cast<XImage*>(&image), x, y)) &
+               0xFFFFFF;
+    }
+
+    // Reads the window's pixels back as 0xRRGGBB.
+    std::vector<std::uint32_t> windowPixels(HWND window, int width, int height)
+    {
+        XImage* image = XGetImage(probe(), xWindow(window), 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        std::vector<std::uint32_t> pixels;
+        if (!image) {
+            ADD_FAILURE() << "XGetImage failed";
+            return pixels;
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back(screenPixel(*image, x, y));
+            }
+        }
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    // The server goes first among the members, so that it goes last.
+    XvfbServer server_;
+    ProbeHandle probe_;
+    std::unique_ptr<X11Display> display_;
+};
+
+std::vector<DisplayEvent> ofKinds(const std::vector<DisplayEvent>& events,
+                                  std::initializer_list<Kind> kinds)
+{
+    std::vector<DisplayEvent> kept;
+    for (const DisplayEvent& e : events) {
+        if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end()) {
+            kept.push_back(e);
+        }
+    }
+    return kept;
+}
+
+// ---- hints, read back before the window is ever mapped ----
+
+struct HintCase {
+    const char* name;
+    bool dialog;
+    bool owned;
+};
+
+class X11DisplayHints : public X11DisplayTest, public testing::WithParamInterface<HintCase> {};
+
+TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
+{
+    const HintCase& c = GetParam();
+    ASSERT_TRUE(display_->createWindow(secondWindow, windowSpec(500, 400)));
+
+    TopLevelWindowSpec spec = windowSpec(37, 55);
+    spec.titleUtf8 = polishTitle;
+    spec.dialog = c.dialog;
+    spec.owner = c.owned ? secondWindow : HWND{};
+    spec.iconWidth = 32;
+    spec.iconHeight = 32;
+    for (int i = 0; i < 32 * 32; ++i) {
+        spec.iconArgb.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
+    }
+    ASSERT_TRUE(display_->createWindow(mainWindow, spec));
+    const Window window = xWindow(mainWindow);
+    ASSERT_NE(window, 0u);
+
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(probe(), window, &attributes));
+    EXPECT_EQ(attributes.map_state, IsUnmapped);
+    EXPECT_EQ(attributes.depth, 24);
+    EXPECT_EQ(attributes.c_class, InputOutput);
+    EXPECT_EQ(attributes.visual->c_class, TrueColor);
+    EXPECT_EQ(attributes.all_event_masks, expectedEventMask);
+    EXPECT_EQ(attributes.width, clientWidth);
+    EXPECT_EQ(attributes.height, clientHeight);
+
+    const Property netName = readProperty(window, "_NET_WM_NAME");
+    EXPECT_EQ(netName.type, atom("UTF8_STRING"));
+    EXPECT_EQ(netName.format, 8);
+    EXPECT_EQ(netName.bytes, polishTitle);
+
+    XTextProperty wmName{};
+    ASSERT_TRUE(XGetWMName(probe(), window, &wmName));
+    EXPECT_EQ(wmName.encoding, atom("COMPOUND_TEXT"));
+    char** list = nullptr;
+    int count = 0;
+    ASSERT_EQ(Xutf8TextPropertyToTextList(probe(), &wmName, &list, &count), Success);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(std::string(list[0]), polishTitle);
+    XFreeStringList(list);
+    XFree(wmName.value);
+
+    const long sizeFlags =
+        USPosition | PPosition | PWinGravity | (c.dialog ? PMinSize | PMaxSize : 0);
+    const long minMaxWidth = c.dialog ? clientWidth : 0;
+    const long minMaxHeight = c.dialog ? clientHeight : 0;
+    const Property sizeHints = readProperty(window, "WM_NORMAL_HINTS");
+    EXPECT_EQ(sizeHints.type, XA_WM_SIZE_HINTS);
+    EXPECT_EQ(sizeHints.format, 32);
+    // flags, x, y, width and height (no size is hinted), minimum, maximum,
+    // increments, aspects, base size, gravity
+    const std::vector<long> expectedSizeHints = {
+        sizeFlags, 37, 55, 0, 0, minMaxWidth, minMaxHeight, minMaxWidth,
+        minMaxHeight, 0, 0, 0, 0, 0, 0, 0, 0, NorthWestGravity};
+    EXPECT_EQ(sizeHints.items, expectedSizeHints);
+
+    const Property motif = readProperty(window, "_MOTIF_WM_HINTS");
+    if (c.dialog) {
+        EXPECT_EQ(motif.type, atom("_MOTIF_WM_HINTS"));
+        EXPECT_EQ(motif.format, 32);
+        // functions | decorations; move | close; border | title | menu
+        EXPECT_EQ(motif.items, (std::vector<long>{1 | 2, 4 | 32, 2 | 8 | 16, 0, 0}));
+    } else {
+        EXPECT_EQ(motif.type, None);
+    }
+
+    const Property type = readProperty(window, "_NET_WM_WINDOW_TYPE");
+    EXPECT_EQ(type.type, XA_ATOM);
+    EXPECT_EQ(type.items,
+              (std::vector<long>{static_cast<long>(atom(
+                  c.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"))}));
+
+    const Property transient = readProperty(window, "WM_TRANSIENT_FOR");
+    if (c.owned) {
+        EXPECT_EQ(transient.type, XA_WINDOW);
+        EXPECT_EQ(transient.items,
+                  (std::vector<long>{static_cast<long>(xWindow(secondWindow))}));
+    } else {
+        EXPECT_EQ(transient.type, None);
+    }
+
+    const Property icon = readProperty(window, "_NET_WM_ICON");
+    EXPECT_EQ(icon.type, XA_CARDINAL);
+    EXPECT_EQ(icon.format, 32);
+    ASSERT_EQ(icon.items.size(), 2u + 32 * 32);
+    EXPECT_EQ(icon.items[0], 32);
+    EXPECT_EQ(icon.items[1], 32);
+    for (std::size_t i = 0; i < spec.iconArgb.size(); ++i) {
+        ASSERT_EQ(static_cast<std::uint32_t>(icon.items[2 + i]), spec.iconArgb[i]) << "pixel " << i;
+    }
+
+    const Property wmClass = readProperty(window, "WM_CLASS");
+    EXPECT_EQ(wmClass.type, XA_STRING);
+    EXPECT_EQ(wmClass.bytes, std::string("odejmowanie\0Odejmowanie\0", 24));
+
+    const Property pid = readProperty(window, "_NET_WM_PID");
+    EXPECT_EQ(pid.type, XA_CARDINAL);
+    EXPECT_EQ(pid.items, (std::vector<long>{getpid()}));
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    const Property machine = readProperty(window, "WM_CLIENT_MACHINE");
+    EXPECT_EQ(machine.type, XA_STRING);
+    EXPECT_EQ(machine.bytes, host);
+
+    const Property protocols = readProperty(window, "WM_PROTOCOLS");
+    EXPECT_EQ(protocols.type, XA_ATOM);
+    EXPECT_EQ(protocols.items,
+              (std::vector<long>{static_cast<long>(atom("WM_DELETE_WINDOW"))}));
+
+    const Property wmHints = readProperty(window, "WM_HINTS");
+    EXPECT_EQ(wmHints.type, XA_WM_HINTS);
+    // flags (input | state), input, initial state, then nothing else
+    EXPECT_EQ(wmHints.items, (std::vector<long>{InputHint | StateHint, True, NormalState, 0, 0,
+                                                0, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, X11DisplayHints,
+                         testing::Values(HintCase{"MainWindow", false, false},
+                                         HintCase{"MessageBox", true, true},
+                                         HintCase{"OwnedNormalWindow", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TitleCase {
+    const char* name;
+    std::string utf8;
+    const char* encoding;
+    std::string wmName;
+};
+
+class X11DisplayTitle : public X11DisplayTest, public testing::WithParamInterface<TitleCase> {};
+
+// WM_NAME is Latin-1 where the title fits it, so that any window manager
+// shows it; otherwise compound text.
+TEST_P(X11DisplayTitle, OldStyleNameIsLatin1WhereItFits)
+{
+    TopLevelWindowSpec spec = windowSpec();
+    spec.titleUtf8 = GetParam().utf8;
+    ASSERT_TRUE(display_->createWindow(mainWindow, spec));
+    const Property name = readProperty(xWindow(mainWindow), "WM_NAME");
+    EXPECT_EQ(name.type, atom(GetParam().encoding));
+    EXPECT_EQ(name.format, 8);
+    EXPECT_EQ(name.bytes, GetParam().wmName);
+    EXPECT_EQ(readProperty(xWindow(mainWindow), "_NET_WM_NAME").bytes, GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, X11DisplayTitle,
+    testing::Values(TitleCase{"Ascii", "Odejmowanie bitmap.", "STRING", "Odejmowanie bitmap."},
+                    TitleCase{"Latin1", "Ósma próba", "STRING", "\xD3sma pr\xF3" "ba"},
+                    // Compound text switches the right half between
+                    // ISO 8859-2 (ESC - B: Ł 0xA3, ź 0xBC) and Latin-1
+                    // (ESC - A: ó 0xF3).
+                    TitleCase{"CentralEuropean", "Łódź", "COMPOUND_TEXT",
+                              "\x1B-B\xA3\x1B-A\xF3" "d\x1B-B\xBC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11DisplayTest, IconIsLeftOutWhenItsPixelsDoNotMatchItsSize)
+{
+    TopLevelWindowSpec spec = windowSpec();
+    spec.iconWidth = 32;
+    spec.iconHeight = 32;
+    spec.iconArgb.assign(32 * 31, 0xFF00FF00u);
+    ASSERT_TRUE(display_->createWindow(mainWindow, spec));
+    EXPECT_EQ(readProperty(xWindow(mainWindow), "_NET_WM_ICON").type, None);
+
+    ASSERT_TRUE(display_->createWindow(secondWindow, windowSpec()));
+    EXPECT_EQ(readProperty(xWindow(secondWindow), "_NET_WM_ICON").type, None);
+}
+
+TEST_F(X11DisplayTest, CreationRefusesAnUnusableSizeOrATakenHandle)
+{
+    TopLevelWindowSpec spec = windowSpec();
+    spec.clientWidth = 0;
+    EXPECT_FALSE(display_->createWindow(mainWindow, spec));
+    spec.clientWidth = 40000;
+    EXPECT_FALSE(display_->createWindow(mainWindow, spec));
+    EXPECT_EQ(xWindow(mainWindow), 0u);
+
+    ASSERT_TRUE(display_->createWindow(mainWindow, windowSpec()));
+    const Window first = xWindow(mainWindow);
+    EXPECT_FALSE(display_->createWindow(mainWindow, windowSpec()));
+    EXPECT_EQ(xWindow(mainWindow), first);
+    EXPECT_FALSE(display_->createWindow(HWND{}, windowSpec()));
+}
+
+// ---- showing, hiding, destroying ----
+
+TEST_F(X11DisplayTest, ShownWindowIsWhereTheSpecPutsIt)
+{
+    createAndShow(mainWindow, windowSpec(37, 55));
+    const Window window = xWindow(mainWindow);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(probe(), window, &attributes));
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_EQ(attributes.width, clientWidth);
+    EXPECT_EQ(attributes.height, clientHeight);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    ASSERT_TRUE(XTranslateCoordinates(probe(), window, DefaultRootWindow(probe()), 0, 0, &x, &y,
+                                      &child));
+    EXPECT_EQ(x, 37);
+    EXPECT_EQ(y, 55);
+
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(probe(), &focused, &revert);
+    EXPECT_EQ(focused, window);
+}
+
+TEST_F(X11DisplayTest, HideUnmapsAndDestroyForgets)
+{
+    createAndShow(mainWindow);
+    const Window window = xWindow(mainWindow);
+    display_->hideWindow(mainWindow);
+    syncDisplay();
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(probe(), window, &attributes));
+    EXPECT_EQ(attributes.map_state, IsUnmapped);
+
+    display_->destroyWindow(mainWindow);
+    syncDisplay();
+    EXPECT_EQ(xWindow(mainWindow), 0u);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(probe(), DefaultRootWindow(probe()), &root, &parent, &children,
+                           &count));
+    EXPECT_EQ(std::count(children, children + count, window), 0);
+    XFree(children);
+
+    // Calls for a window that is gone do nothing.
+    TestSurface pixels(clientWidth, clientHeight, TestSurface::Rows::TopDownTight);
+    display_->present(mainWindow, pixels.surface, RECT{0, 0, clientWidth, clientHeight});
+    display_->showWindow(mainWindow);
+    display_->focusWindow(mainWindow);
+    display_->destroyWindow(mainWindow);
+    std::vector<DisplayEvent> events;
+    EXPECT_TRUE(display_->takeEvents(events, false));
+}
+
+// ---- presenting ----
+
+class X11DisplayPresent : public X11DisplayTest,
+                          public testing::WithParamInterface<TestSurface::Rows> {};
+
+TEST_P(X11DisplayPresent, ScreenShowsTheSurfacePixelsExactly)
+{
+    createAndShow(mainWindow);
+    TestSurface pixels(clientWidth, clientHeight, GetParam());
+    pixels.fill(1);
+    display_->present(mainWindow, pixels.surface, RECT{0, 0, clientWidth, clientHeight});
+    syncDisplay();
+    std::vector<std::uint32_t> screen = windowPixels(mainWindow, clientWidth, clientHeight);
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(clientWidth * clientHeight));
+    for (int y = 0; y < clientHeight; ++y) {
+        for (int x = 0; x < clientWidth; ++x) {
+            ASSERT_EQ(screen[static_cast<std::size_t>(y * clientWidth + x)],
+                      TestSurface::patternRgb(x, y, 1))
+                << "at " << x << ", " << y;
+        }
+    }
+
+    // Only the given area changes; one reaching past the surface is clipped.
+    pixels.fill(2);
+    const RECT area{-20, 150, 60, clientHeight + 30};
+    display_->present(mainWindow, pixels.surface, area);
+    syncDisplay();
+    screen = windowPixels(mainWindow, clientWidth, clientHeight);
+    for (int y = 0; y < clientHeight; ++y) {
+        for (int x = 0; x < clientWidth; ++x) {
+            const bool inside = x < area.right && y >= area.top;
+            ASSERT_EQ(screen[static_cast<std::size_t>(y * clientWidth + x)],
+                      TestSurface::patternRgb(x, y, inside ? 2 : 1))
+                << "at " << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, X11DisplayPresent,
+                         testing::Values(TestSurface::Rows::TopDownTight,
+                                         TestSurface::Rows::TopDownPadded,
+                                         TestSurface::Rows::BottomUp),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case TestSurface::Rows::TopDownTight:
+                                 return std::string("TopDownTight");
+                             case TestSurface::Rows::TopDownPadded:
+                                 return std::string("TopDownPadded");
+                             case TestSurface::Rows::BottomUp:
+                                 return std::string("BottomUp");
+                             }
+                             return std::string();
+                         });
+
+// ---- events ----
+
+TEST_F(X11DisplayTest, MappingExposesTheWholeClientAndExposuresMerge)
+{
+    ASSERT_TRUE(display_->createWindow(mainWindow, windowSpec()));
+    display_->showWindow(mainWindow);
+    std::vector<DisplayEvent> events =
+        takeUntil([](const DisplayEvent& e) { return e.kind == exposeKind; });
+    ASSERT_FALSE(events.empty());
+    const DisplayEvent& first = events.back();
+    EXPECT_EQ(first.window, mainWindow);
+    EXPECT_EQ(first.area.left, 0);
+    EXPECT_EQ(first.area.top, 0);
+    EXPECT_EQ(first.area.right, clientWidth);
+    EXPECT_EQ(first.area.bottom, clientHeight);
+    takeUntilSentinel(mainWindow);
+
+    XClearArea(probe(), xWindow(mainWindow), 10, 20, 30, 40, True);
+    XClearArea(probe(), xWindow(mainWindow), 100, 5, 10, 10, True);
+    const std::vector<DisplayEvent> exposures = ofKinds(takeUntilSentinel(mainWindow), {exposeKind});
+    ASSERT_EQ(exposures.size(), 1u);
+    EXPECT_EQ(exposures[0].window, mainWindow);
+    EXPECT_EQ(exposures[0].area.left, 10);
+    EXPECT_EQ(exposures[0].area.top, 5);
+    EXPECT_EQ(exposures[0].area.right, 110);
+    EXPECT_EQ(exposures[0].area.bottom, 60);
+}
+
+TEST_F(X11DisplayTest, LeftClickArrivesAtItsClientPoint)
+{
+    createAndShow(mainWindow);
+    Display* p = probe();
+    XTestFakeMotionEvent(p, DefaultScreen(p), mainLeft + 25, mainTop + 47, CurrentTime);
+    // Other buttons are not the program's.
+    XTestFakeButtonEvent(p, 3, True, CurrentTime);
+    XTestFakeButtonEvent(p, 3, False, CurrentTime);
+    XTestFakeButtonEvent(p, 1, True, CurrentTime);
+    XTestFakeButtonEvent(p, 1, False, CurrentTime);
+    XTestFakeMotionEvent(p, DefaultScreen(p), mainLeft + 200, mainTop + 150, CurrentTime);
+    XSync(p, False);
+
+    const std::vector<DisplayEvent> events = takeUntilSentinel(mainWindow);
+    const std::vector<DisplayEvent> buttons = ofKinds(events, {Kind::MouseDown, Kind::MouseUp});
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].kind, Kind::MouseDown);
+    EXPECT_EQ(buttons[1].kind, Kind::MouseUp);
+    for (const DisplayEvent& e : buttons) {
+        EXPECT_EQ(e.window, mainWindow);
+        EXPECT_EQ(e.x, 25);
+        EXPECT_EQ(e.y, 47);
+    }
+    const std::vector<DisplayEvent> moves = ofKinds(events, {Kind::MouseMove});
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front().x, 25);
+    EXPECT_EQ(moves.front().y, 47);
+    EXPECT_EQ(moves.back().x, 200);
+    EXPECT_EQ(moves.back().y, 150);
+}
+
+struct KeyCase {
+    const char* name;
+    KeySym modifier; // NoSymbol for none
+    KeySym key;
+    unsigned virtualKey;
+    bool shift;
+    bool control;
+};
+
+class X11DisplayKeys : public X11DisplayTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(X11DisplayKeys, KeyArrivesAsItsVirtualKey)
+{
+    const KeyCase& c = GetParam();
+    createAndShow(mainWindow);
+    if (c.modifier != NoSymbol) {
+        pressKeysym(c.modifier, true);
+    }
+    // A key without a virtual key first, to be dropped.
+    pressKeysym(XK_F1, true);
+    pressKeysym(XK_F1, false);
+    pressKeysym(c.key, true);
+    pressKeysym(c.key, false);
+    if (c.modifier != NoSymbol) {
+        pressKeysym(c.modifier, false);
+    }
+    XSync(probe(), False);
+
+    std::vector<DisplayEvent> keys =
+        ofKinds(takeUntilSentinel(mainWindow), {Kind::KeyDown, Kind::KeyUp});
+    // Shift and Control have no virtual key here.
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].kind, Kind::KeyDown);
+    EXPECT_EQ(keys[1].kind, Kind::KeyUp);
+    for (const DisplayEvent& e : keys) {
+        EXPECT_EQ(e.window, mainWindow);
+        EXPECT_EQ(e.virtualKey, c.virtualKey);
+        EXPECT_FALSE(e.alt);
+        EXPECT_EQ(e.shift, c.shift);
+        EXPECT_EQ(e.control, c.control);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, X11DisplayKeys,
+    testing::Values(KeyCase{"Space", NoSymbol, XK_space, VK_SPACE, false, false},
+                    KeyCase{"Return", NoSymbol, XK_Return, VK_RETURN, false, false},
+                    KeyCase{"KeypadEnter", NoSymbol, XK_KP_Enter, VK_RETURN, false, false},
+                    KeyCase{"Escape", NoSymbol, XK_Escape, VK_ESCAPE, false, false},
+                    KeyCase{"Tab", NoSymbol, XK_Tab, VK_TAB, false, false},
+                    KeyCase{"Letter", NoSymbol, XK_o, 'O', false, false},
+                    KeyCase{"Digit", NoSymbol, XK_7, '7', false, false},
+                    KeyCase{"ShiftLetter", XK_Shift_L, XK_b, 'B', true, false},
+                    KeyCase{"ShiftTab", XK_Shift_L, XK_Tab, VK_TAB, true, false},
+                    KeyCase{"ControlLetter", XK_Control_L, XK_c, 'C', false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11DisplayTest, AltF4CarriesAlt)
+{
+    createAndShow(mainWindow);
+    pressKeysym(XK_Alt_L, true);
+    pressKeysym(XK_F4, true);
+    pressKeysym(XK_F4, false);
+    pressKeysym(XK_Alt_L, false);
+    XSync(probe(), False);
+
+    const std::vector<DisplayEvent> keys =
+        ofKinds(takeUntilSentinel(mainWindow), {Kind::KeyDown, Kind::KeyUp});
+    ASSERT_EQ(keys.size(), 4u);
+    const std::array<Kind, 4> kinds = {Kind::KeyDown, Kind::KeyDown, Kind::KeyUp, Kind::KeyUp};
+    const std::array<unsigned, 4> virtualKeys = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    // The state is the one before the key: Alt's own press is without Alt.
+    const std::array<bool, 4> alt = {false, true, true, true};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].kind, kinds[i]) << i;
+        EXPECT_EQ(keys[i].virtualKey, virtualKeys[i]) << i;
+        EXPECT_EQ(keys[i].alt, alt[i]) << i;
+        EXPECT_FALSE(keys[i].shift) << i;
+        EXPECT_FALSE(keys[i].control) << i;
+    }
+}
+
+// A held key repeats as a release and a press of the same moment; the pair
+// is dropped, a release and a press at different moments are not.
+TEST_F(X11DisplayTest, AutoRepeatPairsAreDropped)
+{
+    createAndShow(mainWindow);
+    const KeyCode space = XKeysymToKeycode(probe(), XK_space);
+    const auto send = [&](int type, Time time) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.window = xWindow(mainWindow);
+        event.xkey.root = DefaultRootWindow(probe());
+        event.xkey.time = time;
+        event.xkey.keycode = space;
+        event.xkey.same_screen = True;
+        XSendEvent(probe(), xWindow(mainWindow), False, KeyPressMask | KeyReleaseMask, &event);
+    };
+    send(KeyPress, 1000);
+    send(KeyRelease, 1500);
+    send(KeyPress, 1500);
+    send(KeyRelease, 1530);
+    send(KeyPress, 1530);
+    send(KeyRelease, 1600);
+    send(KeyPress, 1700);
+    send(KeyRelease, 1800);
+    XSync(probe(), False);
+
+    const std::vector<DisplayEvent> keys =
+        ofKinds(takeUntilSentinel(mainWindow), {Kind::KeyDown, Kind::KeyUp});
+    const std::vector<Kind> expected = {Kind::KeyDown, Kind::KeyUp, Kind::KeyDown, Kind::KeyUp};
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].kind, expected[i]) << i;
+        EXPECT_EQ(keys[i].virtualKey, VK_SPACE) << i;
+    }
+}
+
+TEST_F(X11DisplayTest, DeleteWindowMessageIsACloseRequestForItsWindow)
+{
+    createAndShow(mainWindow);
+    createAndShow(secondWindow, windowSpec(600, 500));
+    takeUntilSentinel(mainWindow);
+
+    // Another protocol's message is not a close request.
+    sendClientMessage(xWindow(secondWindow), atom("WM_TAKE_FOCUS"));
+    sendClientMessage(xWindow(secondWindow), atom("WM_DELETE_WINDOW"));
+    const std::vector<DisplayEvent> events =
+        takeUntil([](const DisplayEvent& e) { return e.kind == Kind::CloseRequest; });
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, Kind::CloseRequest);
+    EXPECT_EQ(events.back().window, secondWindow);
+    EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {Kind::CloseRequest}).empty());
+}
+
+TEST_F(X11DisplayTest, WaitingBlocksUntilAnEventArrives)
+{
+    createAndShow(mainWindow);
+    takeUntilSentinel(mainWindow);
+    const Window window = xWindow(mainWindow);
+    const std::string name = server_.name();
+    std::thread sender([window, name] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const ProbeHandle other(XOpenDisplay(name.c_str()));
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(other.get(), "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(other.get(), "WM_DELETE_WINDOW", False));
+        XSendEvent(other.get(), window, False, NoEventMask, &event);
+        XSync(other.get(), False);
+    });
+    std::vector<DisplayEvent> events;
+    const bool alive = display_->takeEvents(events, true);
+    sender.join();
+    EXPECT_TRUE(alive);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::CloseRequest);
+    EXPECT_EQ(events[0].window, mainWindow);
+}
+
+TEST_F(X11DisplayTest, FocusFollowsTheWindowShownOrAskedFor)
+{
+    createAndShow(mainWindow);
+    ASSERT_TRUE(display_->createWindow(secondWindow, windowSpec(600, 500)));
+    display_->showWindow(secondWindow);
+    std::vector<DisplayEvent> events = takeUntil([](const DisplayEvent& e) {
+        return e.kind == focusInKind && e.window == secondWindow;
+    });
+    std::vector<DisplayEvent> focus = ofKinds(events, {focusInKind, focusOutKind});
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[0].kind, focusOutKind);
+    EXPECT_EQ(focus[0].window, mainWindow);
+    EXPECT_EQ(focus[1].kind, focusInKind);
+    EXPECT_EQ(focus[1].window, secondWindow);
+
+    display_->focusWindow(mainWindow);
+    focus = ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[0].kind, focusOutKind);
+    EXPECT_EQ(focus[0].window, secondWindow);
+    EXPECT_EQ(focus[1].kind, focusInKind);
+    EXPECT_EQ(focus[1].window, mainWindow);
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(probe(), &focused, &revert);
+    EXPECT_EQ(focused, xWindow(mainWindow));
+}
+
+TEST_F(X11DisplayTest, FocusAskedForBeforeMappingIsTakenOnMapping)
+{
+    ASSERT_TRUE(display_->createWindow(mainWindow, windowSpec()));
+    display_->focusWindow(mainWindow);
+    syncDisplay();
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(probe(), &focused, &revert);
+    EXPECT_EQ(focused, static_cast<Window>(PointerRoot));
+
+    display_->showWindow(mainWindow);
+    takeUntil([](const DisplayEvent& e) { return e.kind == focusInKind; });
+    XGetInputFocus(probe(), &focused, &revert);
+    EXPECT_EQ(focused, xWindow(mainWindow));
+}
+
+// Focus moving to a window inside ours, or following the pointer while
+// nobody holds it, is no focus change of the window.
+TEST_F(X11DisplayTest, FocusWithinTheWindowOrByPointerIsNoChange)
+{
+    createAndShow(mainWindow);
+    takeUntilSentinel(mainWindow);
+    Display* p = probe();
+    const Window inner = XCreateSimpleWindow(p, xWindow(mainWindow), 10, 10, 50, 50, 0, 0, 0);
+    XMapWindow(p, inner);
+    XSync(p, False);
+    XSetInputFocus(p, inner, RevertToParent, CurrentTime);
+    XSetInputFocus(p, xWindow(mainWindow), RevertToParent, CurrentTime);
+    XSync(p, False);
+    EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind}).empty());
+
+    // With the pointer over the window, focus on the pointer's root makes
+    // the window the pointer's, not the focus's.
+    XTestFakeMotionEvent(p, DefaultScreen(p), mainLeft + 200, mainTop + 150, CurrentTime);
+    XSetInputFocus(p, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(p, False);
+    const std::vector<DisplayEvent> focus =
+        ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].kind, focusOutKind);
+    EXPECT_EQ(focus[0].window, mainWindow);
+}
+
+// ---- screen density ----
+
+struct DpiCase {
+    const char* name;
+    const char* resources; // null: no resource database at all
+    int dpi;
+};
+
+class X11DisplayDpi : public X11DisplayTest, public testing::WithParamInterface<DpiCase> {};
+
+TEST_P(X11DisplayDpi, ComesFromXftDpi)
+{
+    const DpiCase& c = GetParam();
+    const Window root = DefaultRootWindow(probe());
+    if (c.resources) {
+        const std::string text = c.resources;
+        XChangeProperty(probe(), root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
+    } else {
+        XDeleteProperty(probe(), root, XA_RESOURCE_MANAGER);
+    }
+    XSync(probe(), False);
+    // The resource database is read when a display is opened.
+    const std::unique_ptr<X11Display> fresh = X11Display::open(server_.name());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->dotsPerInch(), c.dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resources, X11DisplayDpi,
+    testing::Values(DpiCase{"None", nullptr, 96},
+                    DpiCase{"Whole", "Xft.antialias:\t1\nXft.dpi:\t120\n", 120},
+                    DpiCase{"Fraction", "Xft.dpi: 143.6\n", 144},
+                    DpiCase{"Other", "Xft.antialias: 1\n*background: grey\n", 96},
+                    DpiCase{"NotANumber", "Xft.dpi: wide\n", 96},
+                    DpiCase{"Negative", "Xft.dpi: -120\n", 96},
+                    DpiCase{"Zero", "Xft.dpi: 0\n", 96}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- connection ----
+
+TEST(X11DisplayOpen, FailsWithoutADisplay)
+{
+    EXPECT_EQ(X11Display::open(":64999"), nullptr);
+}
+
+TEST_F(X11DisplayTest, LostServerEndsTheEventsWithoutEndingTheProcess)
+{
+    createAndShow(mainWindow);
+    // The probe would take the process down with its own connection.
+    probe_.reset();
+    server_.stop();
+
+    TestSurface pixels(clientWidth, clientHeight, TestSurface::Rows::TopDownTight);
+    pixels.fill(3);
+    display_->present(mainWindow, pixels.surface, RECT{0, 0, clientWidth, clientHeight});
+    std::vector<DisplayEvent> events;
+    EXPECT_FALSE(display_->takeEvents(events, true));
+    EXPECT_FALSE(display_->takeEvents(events, false));
+    EXPECT_FALSE(display_->createWindow(secondWindow, windowSpec()));
+    display_->showWindow(mainWindow);
+    display_->hideWindow(mainWindow);
+    display_->focusWindow(mainWindow);
+    display_->present(mainWindow, pixels.surface, RECT{0, 0, clientWidth, clientHeight});
+    display_->destroyWindow(mainWindow);
+    EXPECT_EQ(display_->nativeWindow(mainWindow), 0u);
+    EXPECT_EQ(display_->dotsPerInch(), 96);
+    display_.reset();
+}
+
+} // namespace
