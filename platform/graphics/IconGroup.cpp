@@ -1,6 +1,7 @@
 #include "platform/graphics/IconGroup.h"
 
 #include "platform/classes/Exception.h"
+#include "platform/graphics/LittleEndian.h"
 
 #include <string>
 
@@ -17,17 +18,8 @@ struct GroupDirectory {
     std::uint16_t count = 0;
 };
 
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 |
-           static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
+using little_endian::u16;
+using little_endian::u32;
 
 [[noreturn]] void notValid(const std::string& why)
 {

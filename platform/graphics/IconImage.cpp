@@ -1,6 +1,7 @@
 #include "platform/graphics/IconImage.h"
 
 #include "platform/classes/Exception.h"
+#include "platform/graphics/LittleEndian.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <algorithm>
@@ -16,17 +17,8 @@ constexpr std::int32_t maxSide = 256;
 
 constexpr std::array<std::uint8_t, 8> pngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 |
-           static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
+using little_endian::u16;
+using little_endian::u32;
 
 [[noreturn]] void notValid(const std::string& why)
 {

@@ -7,7 +7,10 @@
 TBitmapCanvas::~TBitmapCanvas()
 {
     if (HandleAllocated()) {
-        DeleteDC(Handle());
+        // Let the base release its font from the context before it goes.
+        const HDC dc = Handle();
+        SetHandle(HDC{});
+        DeleteDC(dc);
     }
 }
 

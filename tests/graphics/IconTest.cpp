@@ -7,6 +7,8 @@
 #include "platform/graphics/IconImage.h"
 #include "tests/support/TestBitmaps.h"
 
+#include "tests/support/GeneratorRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,9 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -496,51 +495,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // The generator
 
-// A temporary directory that is removed with everything in it.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory()
-    {
-        std::string pattern = (fs::temp_directory_path() / "odej-icon-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~TemporaryDirectory()
-    {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(path_, ignored);
-        }
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// Runs a program with one argument, without a shell; returns its exit status.
-int run(const std::string& program, const std::string& argument)
-{
-    std::string arg0 = program;
-    std::string arg1 = argument;
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST(MainIcon, GeneratorReproducesTheCommittedFile)
 {
-    TemporaryDirectory dir;
+    testing_support::TemporaryDirectory dir;
     ASSERT_FALSE(dir.path().empty());
-    ASSERT_EQ(run(MAKE_ICON, dir.path().string()), 0);
+    ASSERT_EQ(testing_support::runProgram(MAKE_ICON, dir.path().string()), 0);
     const Bytes generated = readFile((dir.path() / "mainicon.ico").string());
     ASSERT_EQ(generated.size(), iconFile().size());
     EXPECT_TRUE(generated == iconFile());

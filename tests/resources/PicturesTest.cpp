@@ -1,6 +1,8 @@
 // Checks the committed demonstration pictures byte by byte, without the program's
 // own bitmap reader, and that the generator still produces exactly these files.
 
+#include "tests/support/GeneratorRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +14,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -168,51 +167,11 @@ TEST(Pictures, PaddingBytesAreMostlyNonZeroAndDiffer)
     EXPECT_EQ(differing, 184);
 }
 
-// A temporary directory that is removed with everything in it.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory()
-    {
-        std::string pattern = (fs::temp_directory_path() / "odej-pictures-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~TemporaryDirectory()
-    {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(path_, ignored);
-        }
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// Runs a program with one argument, without a shell; returns its exit status.
-int run(const std::string& program, const std::string& argument)
-{
-    std::string arg0 = program;
-    std::string arg1 = argument;
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST(Pictures, GeneratorReproducesTheCommittedFiles)
 {
-    TemporaryDirectory dir;
+    testing_support::TemporaryDirectory dir;
     ASSERT_FALSE(dir.path().empty());
-    ASSERT_EQ(run(MAKE_PICTURES, dir.path().string()), 0);
+    ASSERT_EQ(testing_support::runProgram(MAKE_PICTURES, dir.path().string()), 0);
     EXPECT_TRUE(readFile(dir.path() / "picture-a.bmp") == pictureA());
     EXPECT_TRUE(readFile(dir.path() / "picture-b.bmp") == pictureB());
 }
