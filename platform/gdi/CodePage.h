@@ -36,3 +36,6 @@ private:
     int number_;
     std::array<char32_t, 256> codePoints_{};
 };
+
+// Appends one code point to a UTF-8 string.
+void appendUtf8(std::string& out, char32_t c);
