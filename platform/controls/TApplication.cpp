@@ -3,6 +3,7 @@
 #include "platform/classes/Resources.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TMessageForm.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/graphics/IconGroup.h"
 #include "platform/user/DefaultDisplay.h"
 #include "platform/user/Windows.h"
@@ -49,8 +50,9 @@ TApplication* Application = &applicationObject;
 
 TApplication::TApplication() : TComponent(nullptr), title_(titleFromExecutable())
 {
-    // The window layer must outlive this object, which destroys its windows
-    // last of all.
+    // The window layer and the graphics handles must outlive this object,
+    // which destroys its forms at the very end: made now, they go after it.
+    liveGdiHandleCount();
     prepareWindows();
 }
 

@@ -297,6 +297,11 @@ void setGdiHandleLimit(std::size_t limit)
     table().setLimit(limit);
 }
 
+void failGdiCreationAfter(std::size_t successes)
+{
+    table().failCreationAfter(successes);
+}
+
 std::size_t liveGdiHandleCount()
 {
     return table().liveCount();

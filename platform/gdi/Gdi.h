@@ -69,4 +69,6 @@ const PixelSurface* bitmapPixels(HBITMAP bitmap);
 // once, and how many it holds now.
 std::size_t gdiHandleLimit();
 void setGdiHandleLimit(std::size_t limit);
+// For fault tests: the creation after this many more fails, once.
+void failGdiCreationAfter(std::size_t successes);
 std::size_t liveGdiHandleCount();

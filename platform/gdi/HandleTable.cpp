@@ -9,7 +9,6 @@ constexpr std::uint32_t maxGeneration = (1u << 12) - 1;
 
 } // namespace
 
-constinit HandleTable HandleTable::table_;
 
 void HandleTable::setLimit(std::size_t limit)
 {
@@ -19,6 +18,9 @@ void HandleTable::setLimit(std::size_t limit)
 std::uint32_t HandleTable::add(std::unique_ptr<GdiObject> object)
 {
     if (!object || live_ >= limit_) {
+        return 0;
+    }
+    if (failAfter_ != SIZE_MAX && failAfter_-- == 0) {
         return 0;
     }
     try {

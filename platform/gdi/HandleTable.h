@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -17,14 +18,28 @@
 class HandleTable {
     static constexpr unsigned indexBits = 20;
     static constexpr std::uint32_t indexMask = (1u << indexBits) - 1;
+    static constexpr std::size_t initialSlots = 64;
 
 public:
     static constexpr std::size_t defaultLimit = 10'000;
     static constexpr std::size_t maxSlots = (std::size_t{1} << indexBits) - 1;
 
-    // Constant-initialised, so it exists before any object that holds a
-    // handle and is destroyed after all of them.
-    static HandleTable& instance() { return table_; }
+    // Made on first use. Whatever holds handles until the process ends (the
+    // application object) must use it in its constructor, so that the table
+    // is destroyed after it.
+    // Room for the objects a window and a click hold at once, so that the
+    // table does not grow while the program runs.
+    HandleTable()
+    {
+        slots_.reserve(initialSlots);
+        freeSlots_.reserve(initialSlots);
+    }
+
+    static HandleTable& instance()
+    {
+        static HandleTable table;
+        return table;
+    }
 
     // Returns the new handle value, or 0 when the limit is reached.
     std::uint32_t add(std::unique_ptr<GdiObject> object);
@@ -45,6 +60,9 @@ public:
     std::size_t limit() const { return limit_; }
     // The limit applies to creations from now on; objects beyond it stay.
     void setLimit(std::size_t limit);
+    // For fault tests: after this many more successful creations, the next
+    // one fails as if the limit were reached; once, then all is as before.
+    void failCreationAfter(std::size_t successes) { failAfter_ = successes; }
 
 private:
     struct Slot {
@@ -62,10 +80,10 @@ private:
         return slot.generation == value >> indexBits ? slot.object.get() : nullptr;
     }
 
-    static HandleTable table_;
-
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t live_ = 0;
     std::size_t limit_ = defaultLimit;
+    // Creations left before the injected failure; the largest value for none.
+    std::size_t failAfter_ = SIZE_MAX;
 };

@@ -1,0 +1,160 @@
+// The click under strain, through the real message loop on the headless
+// display: a graphics object that cannot be made at each step of a click in
+// turn, and ten thousand clicks in a row.
+
+#include "app/Unit1.h"
+#include "platform/classes/TMemoryStream.h"
+#include "platform/controls/TApplication.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/graphics/TPicture.h"
+#include "platform/user/HeadlessDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+// Every byte the program's own code holds on the heap, counted exactly:
+// the allocator's own bookkeeping (what mallinfo2 adds) plays no part.
+namespace {
+std::atomic<long long> heapBytes{0};
+}
+
+void* operator new(std::size_t size)
+{
+    // A size header in front keeps the count exact on delete.
+    auto* block = static_cast<std::max_align_t*>(std::malloc(size + sizeof(std::max_align_t)));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *reinterpret_cast<std::size_t*>(block) = size;
+    heapBytes += static_cast<long long>(size);
+    return block + 1;
+}
+
+void operator delete(void* pointer) noexcept
+{
+    if (pointer == nullptr) {
+        return;
+    }
+    auto* block = static_cast<std::max_align_t*>(pointer) - 1;
+    heapBytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(block));
+    std::free(block);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    operator delete(pointer);
+}
+
+namespace {
+
+HeadlessDisplay* display = nullptr;
+
+class ClickEndurance : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        auto headless = std::make_unique<HeadlessDisplay>();
+        display = headless.get();
+        setDisplayBackend(std::move(headless));
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        Application->ProcessMessages();
+    }
+
+    static HWND window() { return Form1->Handle(); }
+
+    static void press()
+    {
+        display->key(window(), VK_RETURN);
+        Application->ProcessMessages();
+    }
+
+    // Pane C as the screen shows it.
+    static std::vector<COLORREF> paneC()
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = 110; y < 310; ++y) {
+            for (int x = 340; x < 497; ++x) {
+                pixels.push_back(display->pixel(window(), x, y));
+            }
+        }
+        return pixels;
+    }
+
+    static void emptyPaneC()
+    {
+        TMemoryStream noGraphic(std::vector<std::uint8_t>{0});
+        Form1->Image1->Picture()->ReadData(noGraphic);
+        Application->ProcessMessages();
+    }
+};
+
+} // namespace
+
+TEST_F(ClickEndurance, AGraphicsObjectFailingAtAnyStepGivesOneErrorBoxAndLeaksNothing)
+{
+    press();
+    const std::vector<COLORREF> good = paneC();
+    const std::size_t afterGoodClick = liveGdiHandleCount();
+    int steps = 0;
+    for (std::size_t step = 0;; ++step) {
+        emptyPaneC();
+        const std::vector<COLORREF> empty = paneC();
+        const std::size_t handles = liveGdiHandleCount();
+        const std::size_t windows = display->created().size();
+
+        failGdiCreationAfter(step);
+        display->key(window(), VK_RETURN);
+        display->key(HWND{}, VK_RETURN); // OK, if a box came
+        Application->ProcessMessages();
+        failGdiCreationAfter(SIZE_MAX);
+
+        const std::size_t boxes = display->created().size() - windows;
+        if (boxes == 0) {
+            // Past the last creation the click and its drawing need.
+            EXPECT_EQ(paneC(), good) << step;
+            break;
+        }
+        ++steps;
+        EXPECT_EQ(boxes, 1u) << step;
+        if (step < 5) {
+            // Inside the click: its working bitmaps are all released and
+            // pane C stays as it was.
+            EXPECT_EQ(liveGdiHandleCount(), handles) << step;
+            EXPECT_EQ(paneC(), empty) << step;
+        }
+        press();
+        EXPECT_EQ(paneC(), good) << "the next click works, step " << step;
+        EXPECT_EQ(liveGdiHandleCount(), afterGoodClick) << step;
+    }
+    // The click creates the result's image, the context that clears it, and
+    // the contexts of the B copy, the A copy and the result; drawing the new
+    // picture C then needs the context of its own canvas.
+    EXPECT_EQ(steps, 6);
+}
+
+TEST_F(ClickEndurance, TenThousandClicksKeepHandlesAndHeapAsAfterTheFirst)
+{
+    press();
+    const std::vector<COLORREF> first = paneC();
+    const std::size_t handles = liveGdiHandleCount();
+    const long long heap = heapBytes;
+    press();
+    // The allocator's bookkeeping settles with the second click, when the
+    // previous picture C is first replaced; from then on it must not move.
+    const std::size_t allocatorHeap = mallinfo2().uordblks;
+    for (int i = 2; i < 10'000; ++i) {
+        press();
+    }
+    EXPECT_EQ(liveGdiHandleCount(), handles);
+    EXPECT_EQ(heapBytes, heap);
+    EXPECT_EQ(mallinfo2().uordblks, allocatorHeap);
+    EXPECT_EQ(paneC(), first);
+}
