@@ -9,5 +9,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# The suite again under the address and undefined-behaviour sanitizers.
+scripts/sanitize.sh
+
 # The readers of binary data, fuzzed for a fixed time; any finding fails.
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
