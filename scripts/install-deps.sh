@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb openbox xdotool x11-utils imagemagick python3 libxtst-dev
+  desktop-file-utils dpkg-dev
 )
 
 missing=()
