@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,15 +105,15 @@ private:
     void spawn(int displayFd)
     {
         const std::string fd = std::to_string(displayFd);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x1024x24", "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (log_ >= 0) {
             posix_spawn_file_actions_adddup2(&actions, log_, STDERR_FILENO);
         }
-        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
-                                         const_cast<char* const*>(argv), environ);
+        const int spawned =
+            posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             pid_ = -1;
@@ -142,8 +144,8 @@ private:
         std::string text;
         char buffer[4096];
         ssize_t count = 0;
-        while (log_ >= 0 && (count = pread(log_, buffer, sizeof buffer, static_cast<off_t>(
-                                                                          text.size()))) > 0) {
+        while (log_ >= 0 &&
+               (count = pread(log_, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0) {
             text.append(buffer, static_cast<std::size_t>(count));
         }
         return text;
@@ -208,8 +210,8 @@ struct TestSurface {
         surface.height = height;
         surface.bytesPerPixel = 4;
         surface.rowStep = rows == Rows::BottomUp ? -step : step;
-        surface.firstRow = rows == Rows::BottomUp ? bytes.data() + step * (height - 1)
-                                                  : bytes.data();
+        surface.firstRow =
+            rows == Rows::BottomUp ? bytes.data() + step * (height - 1) : bytes.data();
     }
 
     // Every pixel different from its neighbours, and from another seed's.
@@ -252,8 +254,8 @@ protected:
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(probe(), window, atom(name), 0, LONG_MAX / 4, False,
-                               AnyPropertyType, &property.type, &property.format, &count, &after,
+        if (XGetWindowProperty(probe(), window, atom(name), 0, LONG_MAX / 4, False, AnyPropertyType,
+                               &property.type, &property.format, &count, &after,
                                &data) != Success) {
             return property;
         }
@@ -272,9 +274,8 @@ protected:
         ASSERT_TRUE(display_->createWindow(window, spec));
         display_->showWindow(window);
         // The display takes the focus once the window is mapped.
-        takeUntil([&](const DisplayEvent& e) {
-            return e.kind == focusInKind && e.window == window;
-        });
+        takeUntil(
+            [&](const DisplayEvent& e) { return e.kind == focusInKind && e.window == window; });
     }
 
     // createWindow waits for the server, so everything sent before it has
@@ -323,10 +324,13 @@ protected:
     std::vector<DisplayEvent> takeUntilSentinel(HWND window)
     {
         sendClientMessage(xWindow(window), atom("WM_DELETE_WINDOW"));
-        std::vector<DisplayEvent> events = takeUntil(
-            [](const DisplayEvent& e) { return e.kind == Kind::CloseRequest; });
-        if (!events.empty() && events.back().kind == Kind::CloseRequest) {
-            events.pop_back();
+        std::vector<DisplayEvent> events =
+            takeUntil([](const DisplayEvent& e) { return e.kind == Kind::CloseRequest; });
+        const auto sentinel = std::find_if(events.begin(), events.end(), [](const DisplayEvent& e) {
+            return e.kind == Kind::CloseRequest;
+        });
+        if (sentinel != events.end()) {
+            events.erase(sentinel);
         }
         return events;
     }
@@ -336,12 +340,6 @@ protected:
         const KeyCode code = XKeysymToKeycode(probe(), symbol);
         ASSERT_NE(code, 0) << "no key for keysym 0x" << std::hex << symbol;
         XTestFakeKeyEvent(probe(), code, press ? True : False, CurrentTime);
-    }
-
-    std::uint32_t screenPixel(const XImage& image, int x, int y) const
-    {
-        return static_cast<std::uint32_t>(XGetPixel(const_cast<XImage*>(&image), x, y)) &
-               0xFFFFFF;
     }
 
     // Reads the window's pixels back as 0xRRGGBB.
@@ -356,7 +354,7 @@ protected:
         }
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                pixels.push_back(screenPixel(*image, x, y));
+                pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
             }
         }
         XDestroyImage(image);
@@ -388,6 +386,12 @@ struct HintCase {
     bool dialog;
     bool owned;
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const HintCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class X11DisplayHints : public X11DisplayTest, public testing::WithParamInterface<HintCase> {};
 
@@ -435,18 +439,21 @@ TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
     XFreeStringList(list);
     XFree(wmName.value);
 
-    const long sizeFlags =
-        USPosition | PPosition | PWinGravity | (c.dialog ? PMinSize | PMaxSize : 0);
-    const long minMaxWidth = c.dialog ? clientWidth : 0;
-    const long minMaxHeight = c.dialog ? clientHeight : 0;
     const Property sizeHints = readProperty(window, "WM_NORMAL_HINTS");
     EXPECT_EQ(sizeHints.type, XA_WM_SIZE_HINTS);
     EXPECT_EQ(sizeHints.format, 32);
-    // flags, x, y, width and height (no size is hinted), minimum, maximum,
-    // increments, aspects, base size, gravity
-    const std::vector<long> expectedSizeHints = {
-        sizeFlags, 37, 55, 0, 0, minMaxWidth, minMaxHeight, minMaxWidth,
-        minMaxHeight, 0, 0, 0, 0, 0, 0, 0, 0, NorthWestGravity};
+    // The words: flags, x, y, width and height (no size is hinted), minimum
+    // and maximum size, size increments, aspect ratios, base size, gravity.
+    std::vector<long> expectedSizeHints(18, 0);
+    expectedSizeHints[0] = USPosition | PPosition | PWinGravity;
+    expectedSizeHints[1] = 37;
+    expectedSizeHints[2] = 55;
+    if (c.dialog) {
+        expectedSizeHints[0] |= PMinSize | PMaxSize;
+        expectedSizeHints[5] = expectedSizeHints[7] = clientWidth;
+        expectedSizeHints[6] = expectedSizeHints[8] = clientHeight;
+    }
+    expectedSizeHints[17] = NorthWestGravity;
     EXPECT_EQ(sizeHints.items, expectedSizeHints);
 
     const Property motif = readProperty(window, "_MOTIF_WM_HINTS");
@@ -462,14 +469,13 @@ TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
     const Property type = readProperty(window, "_NET_WM_WINDOW_TYPE");
     EXPECT_EQ(type.type, XA_ATOM);
     EXPECT_EQ(type.items,
-              (std::vector<long>{static_cast<long>(atom(
-                  c.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"))}));
+              (std::vector<long>{static_cast<long>(
+                  atom(c.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"))}));
 
     const Property transient = readProperty(window, "WM_TRANSIENT_FOR");
     if (c.owned) {
         EXPECT_EQ(transient.type, XA_WINDOW);
-        EXPECT_EQ(transient.items,
-                  (std::vector<long>{static_cast<long>(xWindow(secondWindow))}));
+        EXPECT_EQ(transient.items, (std::vector<long>{static_cast<long>(xWindow(secondWindow))}));
     } else {
         EXPECT_EQ(transient.type, None);
     }
@@ -499,14 +505,13 @@ TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
 
     const Property protocols = readProperty(window, "WM_PROTOCOLS");
     EXPECT_EQ(protocols.type, XA_ATOM);
-    EXPECT_EQ(protocols.items,
-              (std::vector<long>{static_cast<long>(atom("WM_DELETE_WINDOW"))}));
+    EXPECT_EQ(protocols.items, (std::vector<long>{static_cast<long>(atom("WM_DELETE_WINDOW"))}));
 
     const Property wmHints = readProperty(window, "WM_HINTS");
     EXPECT_EQ(wmHints.type, XA_WM_HINTS);
     // flags (input | state), input, initial state, then nothing else
-    EXPECT_EQ(wmHints.items, (std::vector<long>{InputHint | StateHint, True, NormalState, 0, 0,
-                                                0, 0, 0, 0}));
+    EXPECT_EQ(wmHints.items,
+              (std::vector<long>{InputHint | StateHint, True, NormalState, 0, 0, 0, 0, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, X11DisplayHints,
@@ -521,6 +526,11 @@ struct TitleCase {
     const char* encoding;
     std::string wmName;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class X11DisplayTitle : public X11DisplayTest, public testing::WithParamInterface<TitleCase> {};
 
@@ -538,16 +548,19 @@ TEST_P(X11DisplayTitle, OldStyleNameIsLatin1WhereItFits)
     EXPECT_EQ(readProperty(xWindow(mainWindow), "_NET_WM_NAME").bytes, GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, X11DisplayTitle,
-    testing::Values(TitleCase{"Ascii", "Odejmowanie bitmap.", "STRING", "Odejmowanie bitmap."},
-                    TitleCase{"Latin1", "Ósma próba", "STRING", "\xD3sma pr\xF3" "ba"},
-                    // Compound text switches the right half between
-                    // ISO 8859-2 (ESC - B: Ł 0xA3, ź 0xBC) and Latin-1
-                    // (ESC - A: ó 0xF3).
-                    TitleCase{"CentralEuropean", "Łódź", "COMPOUND_TEXT",
-                              "\x1B-B\xA3\x1B-A\xF3" "d\x1B-B\xBC"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Titles, X11DisplayTitle,
+                         testing::Values(TitleCase{"Ascii", "Odejmowanie bitmap.", "STRING",
+                                                   "Odejmowanie bitmap."},
+                                         TitleCase{"Latin1", "Ósma próba", "STRING",
+                                                   "\xD3sma pr\xF3"
+                                                   "ba"},
+                                         // Compound text switches the right half between
+                                         // ISO 8859-2 (ESC - B: Ł 0xA3, ź 0xBC) and Latin-1
+                                         // (ESC - A: ó 0xF3).
+                                         TitleCase{"CentralEuropean", "Łódź", "COMPOUND_TEXT",
+                                                   "\x1B-B\xA3\x1B-A\xF3"
+                                                   "d\x1B-B\xBC"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11DisplayTest, IconIsLeftOutWhenItsPixelsDoNotMatchItsSize)
 {
@@ -592,8 +605,8 @@ TEST_F(X11DisplayTest, ShownWindowIsWhereTheSpecPutsIt)
     int x = 0;
     int y = 0;
     Window child = 0;
-    ASSERT_TRUE(XTranslateCoordinates(probe(), window, DefaultRootWindow(probe()), 0, 0, &x, &y,
-                                      &child));
+    ASSERT_TRUE(
+        XTranslateCoordinates(probe(), window, DefaultRootWindow(probe()), 0, 0, &x, &y, &child));
     EXPECT_EQ(x, 37);
     EXPECT_EQ(y, 55);
 
@@ -620,8 +633,7 @@ TEST_F(X11DisplayTest, HideUnmapsAndDestroyForgets)
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    ASSERT_TRUE(XQueryTree(probe(), DefaultRootWindow(probe()), &root, &parent, &children,
-                           &count));
+    ASSERT_TRUE(XQueryTree(probe(), DefaultRootWindow(probe()), &root, &parent, &children, &count));
     EXPECT_EQ(std::count(children, children + count, window), 0);
     XFree(children);
 
@@ -697,18 +709,20 @@ TEST_F(X11DisplayTest, MappingExposesTheWholeClientAndExposuresMerge)
     display_->showWindow(mainWindow);
     std::vector<DisplayEvent> events =
         takeUntil([](const DisplayEvent& e) { return e.kind == exposeKind; });
-    ASSERT_FALSE(events.empty());
-    const DisplayEvent& first = events.back();
-    EXPECT_EQ(first.window, mainWindow);
-    EXPECT_EQ(first.area.left, 0);
-    EXPECT_EQ(first.area.top, 0);
-    EXPECT_EQ(first.area.right, clientWidth);
-    EXPECT_EQ(first.area.bottom, clientHeight);
-    takeUntilSentinel(mainWindow);
+    const std::vector<DisplayEvent> later = takeUntilSentinel(mainWindow);
+    events.insert(events.end(), later.begin(), later.end());
+    const std::vector<DisplayEvent> mapped = ofKinds(events, {exposeKind});
+    ASSERT_EQ(mapped.size(), 1u);
+    EXPECT_EQ(mapped[0].window, mainWindow);
+    EXPECT_EQ(mapped[0].area.left, 0);
+    EXPECT_EQ(mapped[0].area.top, 0);
+    EXPECT_EQ(mapped[0].area.right, clientWidth);
+    EXPECT_EQ(mapped[0].area.bottom, clientHeight);
 
     XClearArea(probe(), xWindow(mainWindow), 10, 20, 30, 40, True);
     XClearArea(probe(), xWindow(mainWindow), 100, 5, 10, 10, True);
-    const std::vector<DisplayEvent> exposures = ofKinds(takeUntilSentinel(mainWindow), {exposeKind});
+    const std::vector<DisplayEvent> exposures =
+        ofKinds(takeUntilSentinel(mainWindow), {exposeKind});
     ASSERT_EQ(exposures.size(), 1u);
     EXPECT_EQ(exposures[0].window, mainWindow);
     EXPECT_EQ(exposures[0].area.left, 10);
@@ -756,6 +770,11 @@ struct KeyCase {
     bool shift;
     bool control;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class X11DisplayKeys : public X11DisplayTest, public testing::WithParamInterface<KeyCase> {};
 
@@ -875,12 +894,13 @@ TEST_F(X11DisplayTest, DeleteWindowMessageIsACloseRequestForItsWindow)
     // Another protocol's message is not a close request.
     sendClientMessage(xWindow(secondWindow), atom("WM_TAKE_FOCUS"));
     sendClientMessage(xWindow(secondWindow), atom("WM_DELETE_WINDOW"));
-    const std::vector<DisplayEvent> events =
+    std::vector<DisplayEvent> events =
         takeUntil([](const DisplayEvent& e) { return e.kind == Kind::CloseRequest; });
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, Kind::CloseRequest);
-    EXPECT_EQ(events.back().window, secondWindow);
-    EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {Kind::CloseRequest}).empty());
+    const std::vector<DisplayEvent> later = takeUntilSentinel(mainWindow);
+    events.insert(events.end(), later.begin(), later.end());
+    const std::vector<DisplayEvent> closes = ofKinds(events, {Kind::CloseRequest});
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].window, secondWindow);
 }
 
 TEST_F(X11DisplayTest, WaitingBlocksUntilAnEventArrives)
@@ -916,9 +936,8 @@ TEST_F(X11DisplayTest, FocusFollowsTheWindowShownOrAskedFor)
     createAndShow(mainWindow);
     ASSERT_TRUE(display_->createWindow(secondWindow, windowSpec(600, 500)));
     display_->showWindow(secondWindow);
-    std::vector<DisplayEvent> events = takeUntil([](const DisplayEvent& e) {
-        return e.kind == focusInKind && e.window == secondWindow;
-    });
+    std::vector<DisplayEvent> events = takeUntil(
+        [](const DisplayEvent& e) { return e.kind == focusInKind && e.window == secondWindow; });
     std::vector<DisplayEvent> focus = ofKinds(events, {focusInKind, focusOutKind});
     ASSERT_EQ(focus.size(), 2u);
     EXPECT_EQ(focus[0].kind, focusOutKind);
@@ -970,8 +989,9 @@ TEST_F(X11DisplayTest, FocusWithinTheWindowOrByPointerIsNoChange)
     XSync(p, False);
     EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind}).empty());
 
-    // With the pointer over the window, focus on the pointer's root makes
-    // the window the pointer's, not the focus's.
+    // Focus following the pointer, with the pointer over the window, tells
+    // the window of its loss and then of a pointer-detail focus, which is
+    // not the window's own.
     XTestFakeMotionEvent(p, DefaultScreen(p), mainLeft + 200, mainTop + 150, CurrentTime);
     XSetInputFocus(p, PointerRoot, RevertToPointerRoot, CurrentTime);
     XSync(p, False);
@@ -989,6 +1009,11 @@ struct DpiCase {
     const char* resources; // null: no resource database at all
     int dpi;
 };
+
+void PrintTo(const DpiCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class X11DisplayDpi : public X11DisplayTest, public testing::WithParamInterface<DpiCase> {};
 
@@ -1016,6 +1041,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DpiCase{"None", nullptr, 96},
                     DpiCase{"Whole", "Xft.antialias:\t1\nXft.dpi:\t120\n", 120},
                     DpiCase{"Fraction", "Xft.dpi: 143.6\n", 144},
+                    DpiCase{"TrailingBlanks", "Xft.dpi: 192 \t\n", 192},
                     DpiCase{"Other", "Xft.antialias: 1\n*background: grey\n", 96},
                     DpiCase{"NotANumber", "Xft.dpi: wide\n", 96},
                     DpiCase{"Negative", "Xft.dpi: -120\n", 96},
@@ -1032,6 +1058,8 @@ TEST(X11DisplayOpen, FailsWithoutADisplay)
 TEST_F(X11DisplayTest, LostServerEndsTheEventsWithoutEndingTheProcess)
 {
     createAndShow(mainWindow);
+    // Left for the destructor to free after the loss.
+    createAndShow(secondWindow, windowSpec(600, 500));
     // The probe would take the process down with its own connection.
     probe_.reset();
     server_.stop();
