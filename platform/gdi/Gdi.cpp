@@ -14,17 +14,17 @@ namespace {
 
 constexpr int displayBitsPerPixel = 32;
 
-HandleTable& table()
+[[gnu::always_inline]] inline HandleTable& table()
 {
     return HandleTable::instance();
 }
 
-BitmapObject* findBitmap(HBITMAP bitmap)
+[[gnu::always_inline]] inline BitmapObject* findBitmap(HBITMAP bitmap)
 {
     return table().find<BitmapObject>(bitmap.value);
 }
 
-DeviceContextObject* findContext(HDC dc)
+[[gnu::always_inline]] inline DeviceContextObject* findContext(HDC dc)
 {
     return table().find<DeviceContextObject>(dc.value);
 }

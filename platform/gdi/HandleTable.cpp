@@ -9,6 +9,8 @@ constexpr std::uint32_t maxGeneration = (1u << 12) - 1;
 
 } // namespace
 
+constinit HandleTableStorage handleTableStorage;
+
 
 void HandleTable::setLimit(std::size_t limit)
 {
@@ -26,6 +28,11 @@ std::uint32_t HandleTable::add(std::unique_ptr<GdiObject> object)
     try {
         std::uint32_t index = 0;
         if (freeSlots_.empty()) {
+            // Room for what a window and a click hold at once, so that the
+            // table does not grow while the program runs.
+            if (slots_.capacity() == 0) {
+                slots_.reserve(initialSlots);
+            }
             slots_.emplace_back();
             // The free list never holds more entries than there are slots;
             // growing it here keeps remove() from ever allocating.

@@ -24,22 +24,9 @@ public:
     static constexpr std::size_t defaultLimit = 10'000;
     static constexpr std::size_t maxSlots = (std::size_t{1} << indexBits) - 1;
 
-    // Made on first use. Whatever holds handles until the process ends (the
-    // application object) must use it in its constructor, so that the table
-    // is destroyed after it.
-    // Room for the objects a window and a click hold at once, so that the
-    // table does not grow while the program runs.
-    HandleTable()
-    {
-        slots_.reserve(initialSlots);
-        freeSlots_.reserve(initialSlots);
-    }
+    constexpr HandleTable() = default;
 
-    static HandleTable& instance()
-    {
-        static HandleTable table;
-        return table;
-    }
+    static HandleTable& instance();
 
     // Returns the new handle value, or 0 when the limit is reached.
     std::uint32_t add(std::unique_ptr<GdiObject> object);
@@ -47,7 +34,7 @@ public:
     std::unique_ptr<GdiObject> remove(std::uint32_t value);
 
     template <typename Object>
-    Object* find(std::uint32_t value) const
+    [[gnu::always_inline]] Object* find(std::uint32_t value) const
     {
         GdiObject* object = findAny(value);
         if (object == nullptr || object->kind() != Object::objectKind) {
@@ -70,7 +57,7 @@ private:
         std::unique_ptr<GdiObject> object;
     };
 
-    GdiObject* findAny(std::uint32_t value) const
+    [[gnu::always_inline]] GdiObject* findAny(std::uint32_t value) const
     {
         const std::uint32_t index = (value & indexMask) - 1;
         if (index >= slots_.size()) {
@@ -87,3 +74,19 @@ private:
     // Creations left before the injected failure; the largest value for none.
     std::size_t failAfter_ = SIZE_MAX;
 };
+
+// The table is never destroyed: whatever holds graphics objects until the
+// process ends may release them during its exit, in any order. Constant
+// initialisation makes it exist before anything runs, and reaching it costs
+// no check.
+union HandleTableStorage {
+    HandleTable table;
+    constexpr HandleTableStorage() : table() {}
+    ~HandleTableStorage() {}
+};
+extern constinit HandleTableStorage handleTableStorage;
+
+inline HandleTable& HandleTable::instance()
+{
+    return handleTableStorage.table;
+}
