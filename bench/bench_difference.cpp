@@ -86,6 +86,89 @@ void BM_PlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoop);
 
+// A 24-bit bitmap file of the given size whose pixels vary with position.
+Bytes syntheticPicture(int width, int height, int seed)
+{
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    Bytes file(54 + stride * static_cast<std::size_t>(height), 0);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    file[26] = 1;
+    file[28] = 24;
+    for (std::size_t i = 54; i < file.size(); ++i) {
+        file[i] = static_cast<std::uint8_t>(i * 7 + seed);
+    }
+    return file;
+}
+
+// How the click's cost grows with the picture: the time per pixel should
+// stay flat from the stored size up to 2048 x 2048.
+void BM_ClickBySize(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    TPicture a, b, c;
+    loadPicture(a, syntheticPicture(width, height, 1));
+    loadPicture(b, syntheticPicture(width, height, 2));
+    for (auto _ : state) {
+        computeDifferencePicture(a, b, c);
+        benchmark::ClobberMemory();
+    }
+    const double pixels = static_cast<double>(width) * height;
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * pixels, benchmark::Counter::kIsRate |
+                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ClickBySize)
+    ->Args({157, 200})
+    ->Args({512, 512})
+    ->Args({1024, 1024})
+    ->Args({2048, 2048})
+    ->Unit(benchmark::kMillisecond);
+
+// The same sizes through plain arrays in the same order, columns outside:
+// what the visiting order alone costs once the pictures outgrow the caches.
+void BM_PlainLoopBySize(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    std::vector<std::int32_t> a(count), b(count), c(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        a[i] = static_cast<std::int32_t>(i * 2654435761u & 0xFFFFFF);
+        b[i] = static_cast<std::int32_t>(i * 40503u & 0xFFFFFF);
+    }
+    for (auto _ : state) {
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * width + x;
+                c[at] = differenceColor(b[at], a[at]);
+            }
+        }
+        benchmark::DoNotOptimize(c.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(count),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainLoopBySize)
+    ->Args({157, 200})
+    ->Args({512, 512})
+    ->Args({1024, 1024})
+    ->Args({2048, 2048})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
