@@ -9,17 +9,26 @@
 #include "platform/user/Windows.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
 // The program's file name without its folder and extension.
 std::string titleFromExecutable()
 {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("Application") : path.stem().string();
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return "Application";
+    }
+    std::string name(path, static_cast<std::size_t>(length));
+    name.erase(0, name.rfind('/') + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+        name.erase(dot);
+    }
+    return name;
 }
 
 IconPixels loadIcon()
