@@ -2,10 +2,13 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for a fixed time, seeded with the
 # committed corpus and the program's real form stream. Any finding fails.
-# Usage: scripts/fuzz.sh [seconds per target, default 60]
+# Usage: scripts/fuzz.sh [seconds per target, default 60] [--update-corpus]
+# With --update-corpus, the inputs under 16 KiB that add coverage are merged
+# into the committed corpus in tests/fuzz/corpus (and nothing else is).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+update=${2:-}
 
 cmake -S . -B build-fuzz -DODEJ_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -28,3 +31,12 @@ for target in form bmp; do
     -rss_limit_mb=2048 -max_len=200000 "$work/$target" 2>&1 | tail -n 12)
 done
 echo "fuzzing found nothing"
+
+if [ "$update" = "--update-corpus" ]; then
+  for target in form bmp; do
+    binary=build-fuzz/tests/fuzz/fuzz_${target/form/form_stream}
+    mkdir -p "$work/small-$target"
+    find "$work/$target" -type f -size -16k -exec cp {} "$work/small-$target/" \;
+    "$binary" -merge=1 "tests/fuzz/corpus/$target" "$work/small-$target" 2>&1 | tail -n 1
+  done
+fi
