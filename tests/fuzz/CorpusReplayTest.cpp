@@ -1,0 +1,68 @@
+// Every input of the committed fuzz corpus, replayed in the ordinary build:
+// each must either load or fail with the platform's exception, leaving no
+// graphics handle behind. An input that once crashed a reader belongs here.
+
+#include "app/Unit1.h"
+#include "platform/classes/Exception.h"
+#include "platform/classes/TMemoryStream.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/graphics/BmpDecoder.h"
+#include "platform/graphics/TPicture.h"
+#include "tests/support/TestBitmaps.h"
+#include "tests/support/TestResources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::filesystem::path> corpus(const char* target)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(ODEJ_CORPUS_DIR) + "/" + target)) {
+        files.push_back(entry.path());
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(FuzzCorpus, FormStreamsLoadOrFailCleanly)
+{
+    const std::vector<std::filesystem::path> files = corpus("form");
+    ASSERT_FALSE(files.empty());
+    const std::size_t handles = liveGdiHandleCount();
+    for (const auto& file : files) {
+        testing_support::setTestForm(testing_support::readFile(file.string()));
+        try {
+            TForm1 form(nullptr);
+        } catch (const Exception&) {
+        }
+        ASSERT_EQ(liveGdiHandleCount(), handles) << file;
+    }
+}
+
+TEST(FuzzCorpus, BitmapsLoadOrFailCleanly)
+{
+    const std::vector<std::filesystem::path> files = corpus("bmp");
+    ASSERT_FALSE(files.empty());
+    const std::size_t handles = liveGdiHandleCount();
+    for (const auto& file : files) {
+        const testing_support::Bytes bytes = testing_support::readFile(file.string());
+        try {
+            decodeBmpFile(bytes);
+        } catch (const Exception&) {
+        }
+        try {
+            TMemoryStream stream(bytes);
+            TPicture picture;
+            picture.ReadData(stream);
+        } catch (const Exception&) {
+        }
+        ASSERT_EQ(liveGdiHandleCount(), handles) << file;
+    }
+}
