@@ -6,7 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/IconGroup.h"
 #include "platform/user/DefaultDisplay.h"
-#include "platform/user/Windows.h"
+#include "platform/user/WindowSystem.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/controls/TControl.h"
-#include "platform/user/Windows.h"
+#include "platform/user/WindowSystem.h"
 
 #include <vector>
 

@@ -50,7 +50,8 @@ int scaled(FT_Long fontUnits, FT_Fixed scale)
 }
 
 // The vertical extent of the face in font units. The classic metrics come
-// from the OS/2 table's Windows ascent and descent, which cover every glyph;
+// from the font's table of its full vertical extent (usWinAscent and
+// usWinDescent), which covers every glyph;
 // fonts without it give FreeType's own figures.
 struct VerticalExtent {
     FT_Long ascent = 0;

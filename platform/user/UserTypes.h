@@ -6,7 +6,7 @@
 
 // The plain types of windows and messages.
 
-// A window handle. Windows live in a table of their own, outside the
+// A window handle. The windows live in a table of their own, outside the
 // graphics-handle quota; 0 is the null window.
 struct HWND {
     std::uint32_t value = 0;

@@ -514,7 +514,7 @@ TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
               (std::vector<long>{InputHint | StateHint, True, NormalState, 0, 0, 0, 0, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, X11DisplayHints,
+INSTANTIATE_TEST_SUITE_P(Kinds, X11DisplayHints,
                          testing::Values(HintCase{"MainWindow", false, false},
                                          HintCase{"MessageBox", true, true},
                                          HintCase{"OwnedNormalWindow", false, true}),

@@ -6,7 +6,8 @@
 #include <functional>
 #include <memory>
 
-// Windows, the message queue and painting, under their usual names.
+// The window layer: windows, the message queue and painting, under their
+// usual names.
 //
 // A top-level window owns a back buffer, a 32-bit bitmap of its client
 // size. Its child windows (push buttons) are areas of it: everything paints
@@ -27,7 +28,7 @@ struct WindowParams {
     HWND parent;
     // A child's rectangle in its parent's client coordinates; for a
     // top-level window only the size counts (its client size), its place
-    // is in the spec.
+    // is in topLevel.
     RECT rect;
     TopLevelWindowSpec topLevel;
     WNDPROC procedure;

@@ -1,4 +1,4 @@
-#include "platform/user/Windows.h"
+#include "platform/user/WindowSystem.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
