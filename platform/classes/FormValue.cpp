@@ -76,7 +76,7 @@ const std::vector<std::string>& FormValue::asSet() const
     return setMembers;
 }
 
-const std::vector<std::uint8_t>& FormValue::asBinary() const
+std::span<const std::uint8_t> FormValue::asBinary() const
 {
     if (type != FormValueType::Binary) {
         wrongType("binary data");

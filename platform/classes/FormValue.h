@@ -33,19 +33,30 @@ struct IdentifierValue {
 // reader adds where.
 class FormValue {
 public:
+    // Movable only: binary may point into binaryStorage, which a move keeps
+    // in place and a copy would not.
+    FormValue() = default;
+    FormValue(FormValue&&) = default;
+    FormValue& operator=(FormValue&&) = default;
+    FormValue(const FormValue&) = delete;
+    FormValue& operator=(const FormValue&) = delete;
+
     FormValueType type = FormValueType::False;
     std::int32_t integer = 0;
     // Strings and identifiers, in code page 1250.
     std::string text;
     std::vector<std::string> setMembers;
-    std::vector<std::uint8_t> binary;
+    // Binary data, in place in the stream where it is held in memory (a
+    // resource), else in binaryStorage.
+    std::span<const std::uint8_t> binary;
+    std::vector<std::uint8_t> binaryStorage;
 
     std::int32_t asInteger() const;
     const std::string& asString() const;
     bool asBoolean() const;
     const std::string& asIdentifier() const;
     const std::vector<std::string>& asSet() const;
-    const std::vector<std::uint8_t>& asBinary() const;
+    std::span<const std::uint8_t> asBinary() const;
 
     template <typename T, std::size_t N>
     T asIdentifier(const IdentifierValue<T> (&table)[N]) const

@@ -201,8 +201,13 @@ FormValue TReader::readValue()
     case FormValueType::True:
         break;
     case FormValueType::Binary: {
-        const std::string bytes = readLongBytes("binary data");
-        value.binary.assign(bytes.begin(), bytes.end());
+        const std::uint32_t length = stream_.ReadUInt32();
+        if (length > stream_.Remaining()) {
+            throw EReadError("binary data of " + std::to_string(length) + " bytes is cut short, " +
+                             std::to_string(stream_.Remaining()) + " left");
+        }
+        // Pictures are looked at where they lie, not copied.
+        value.binary = stream_.ReadView(length, value.binaryStorage);
         break;
     }
     case FormValueType::Set:

@@ -33,6 +33,23 @@ void TStream::Skip(std::size_t count)
     SetPosition(Position() + count);
 }
 
+std::span<const std::uint8_t> TStream::ReadView(std::size_t count,
+                                               std::vector<std::uint8_t>& storage)
+{
+    if (const std::uint8_t* memory = Memory()) {
+        const std::size_t at = Position();
+        Skip(count);
+        return {memory + at, count};
+    }
+    const std::size_t left = Remaining();
+    if (count > left) {
+        throwShortRead(count, left);
+    }
+    storage.resize(count);
+    Read(storage.data(), count);
+    return storage;
+}
+
 std::uint8_t TStream::ReadByte()
 {
     std::uint8_t value = 0;

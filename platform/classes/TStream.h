@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 // A readable sequence of bytes with a position. Readers of binary data use
 // ReadBuffer, which either delivers every byte asked for or raises
@@ -17,6 +19,14 @@ public:
     virtual void SetPosition(std::size_t position) = 0;
 
     std::size_t Remaining() const { return Size() - Position(); }
+
+    // The stream's bytes, for a stream held in memory; null otherwise.
+    // Readers use it to look at data in place instead of copying it.
+    virtual const std::uint8_t* Memory() const { return nullptr; }
+    // The next count bytes, in place for a stream in memory, copied into
+    // storage otherwise; the position moves past them. Raises EReadError
+    // where fewer are left.
+    std::span<const std::uint8_t> ReadView(std::size_t count, std::vector<std::uint8_t>& storage);
 
     void ReadBuffer(void* buffer, std::size_t count);
     // Moves the position on by count bytes, raising EReadError where fewer

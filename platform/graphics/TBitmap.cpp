@@ -159,9 +159,8 @@ void TBitmap::ReadData(TStream& Stream)
         Changed();
         return;
     }
-    std::vector<std::uint8_t> bytes(length);
-    Stream.ReadBuffer(bytes.data(), bytes.size());
-    LoadFromBytes(bytes);
+    std::vector<std::uint8_t> storage;
+    LoadFromBytes(Stream.ReadView(length, storage));
 }
 
 void TBitmap::LoadFromBytes(std::span<const std::uint8_t> bytes)
