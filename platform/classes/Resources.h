@@ -29,6 +29,9 @@ struct ResourceEntry {
     std::string_view name;
     std::uint16_t language;
     std::span<const std::uint8_t> bytes;
+    // The bytes are constant data mapped from the program's own file, which
+    // the system can read again at any time.
+    bool inProgramImage = false;
 };
 
 // Defined by whatever links the table: the generated one in the program, a
@@ -38,3 +41,9 @@ std::span<const ResourceEntry> embeddedResources();
 // The resource of that type and name, compared without regard to case, or
 // nullptr.
 const ResourceEntry* FindResource(std::string_view name, ResourceType type);
+
+// Tells the system that a resource read once will not be needed soon: the
+// memory pages wholly inside a resource of the program's file are given
+// back, to be read from the file again should it be used once more. Other
+// resources are left as they are.
+void FreeResource(const ResourceEntry& resource);

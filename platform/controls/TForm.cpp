@@ -81,6 +81,9 @@ TForm::TForm(TComponent* AOwner, const PublishedInterface& published) : TWinCont
     }
     TMemoryStream stream = TMemoryStream::View(resource->bytes);
     TReader(stream, *this, published).ReadRootComponent();
+    // Everything is read into the form now; the pictures have their own
+    // copies.
+    FreeResource(*resource);
 }
 
 TForm::TForm(TComponent* AOwner, CreateNewTag) : TWinControl(AOwner)

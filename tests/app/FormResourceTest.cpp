@@ -177,6 +177,18 @@ TEST_F(FormResource, ImagesKeepTheirDefaultsAndPanesAAndBHoldTheStoredFiles)
     }
 }
 
+TEST(FormResourceLifetime, TheFormReadsTheSameAgainAfterItsResourceWasGivenBack)
+{
+    const Bytes file = readFile(std::string(ODEJ_RESOURCES_DIR) + "/picture-b.bmp");
+    for (int round = 0; round < 3; ++round) {
+        TForm1 form(nullptr);
+        EXPECT_EQ(form.Label4->Caption().size(), 277u) << round;
+        BITMAP info;
+        ASSERT_TRUE(GetObject(form.Image3->Picture()->Bitmap()->Handle(), info)) << round;
+        EXPECT_EQ(std::memcmp(info.bmBits, file.data() + 54, 94'400), 0) << round;
+    }
+}
+
 TEST(FormResourceLifetime, DestroyingTheFormReleasesEverything)
 {
     const std::size_t handles = liveGdiHandleCount();

@@ -745,9 +745,9 @@ TEST(ResourceTable, HoldsEveryResourceByteForByteInItsEntry)
 
     EXPECT_NE(source.find("#include \"platform/classes/Resources.h\""), std::string::npos);
     EXPECT_NE(source.find("std::span<const ResourceEntry> embeddedResources()"), std::string::npos);
-    const std::size_t first = source.find("{RT_RCDATA, \"TFORM1\", 1045, resource0},");
-    const std::size_t second = source.find("{RT_GROUP_ICON, \"MAINICON\", 1045, resource1},");
-    const std::size_t third = source.find("{RT_ICON, \"#1\", 1033, resource2},");
+    const std::size_t first = source.find("{RT_RCDATA, \"TFORM1\", 1045, resource0, true},");
+    const std::size_t second = source.find("{RT_GROUP_ICON, \"MAINICON\", 1045, resource1, true},");
+    const std::size_t third = source.find("{RT_ICON, \"#1\", 1033, resource2, true},");
     ASSERT_NE(first, std::string::npos);
     ASSERT_NE(second, std::string::npos);
     ASSERT_NE(third, std::string::npos);
@@ -782,7 +782,7 @@ TEST(ResourceTable, EscapesNamesAndGivesAnEmptyResourceAnEmptySpan)
     ResourceTableWriter table;
     table.add(RT_RCDATA, "A\"B\\C\n1", polishLanguage, {});
     const std::string source = table.source();
-    EXPECT_NE(source.find(R"({RT_RCDATA, "A\042B\134C\0121", 1045, {}},)"), std::string::npos)
+    EXPECT_NE(source.find(R"({RT_RCDATA, "A\042B\134C\0121", 1045, {}, true},)"), std::string::npos)
         << source;
     EXPECT_TRUE(arraysIn(source).empty());
 }
@@ -866,9 +866,9 @@ TEST_F(CompilerFolder, WritesTheTableWithFormGroupAndImageAndTheBareStream)
     EXPECT_EQ(arrays.at("resource0"), stream);
     EXPECT_EQ(arrays.at("resource1"), IconFileSplitter(icon(), "icon.ico").group());
     EXPECT_EQ(arrays.at("resource2"), bytesOf("image bytes"));
-    EXPECT_NE(source.find("{RT_RCDATA, \"TFORM1\", 1045, resource0}"), std::string::npos);
-    EXPECT_NE(source.find("{RT_GROUP_ICON, \"MAINICON\", 1045, resource1}"), std::string::npos);
-    EXPECT_NE(source.find("{RT_ICON, \"#1\", 1045, resource2}"), std::string::npos);
+    EXPECT_NE(source.find("{RT_RCDATA, \"TFORM1\", 1045, resource0, true}"), std::string::npos);
+    EXPECT_NE(source.find("{RT_GROUP_ICON, \"MAINICON\", 1045, resource1, true}"), std::string::npos);
+    EXPECT_NE(source.find("{RT_ICON, \"#1\", 1045, resource2, true}"), std::string::npos);
     // The temporary names are gone once the outputs are in place.
     EXPECT_EQ(
         filesIn(folder_.path()),

@@ -97,5 +97,7 @@ void ResourceTableWriter::appendEntry(std::string& out, std::size_t index, const
     out += "    {" + typeName(resource.type) + ", " + literal(resource.name) + ", " +
            std::to_string(resource.language) + ", ";
     out += resource.bytes.empty() ? "{}" : arrayName(index);
-    out += "},\n";
+    // The arrays are constant data of the program's file, so their pages
+    // may be given back once read.
+    out += ", true},\n";
 }
