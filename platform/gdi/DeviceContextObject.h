@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Text.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -19,6 +20,8 @@ public:
 
     DeviceContextObject() : GdiObject(objectKind) {}
 
+    // Set through selectBitmap, which keeps them and the drawable area in
+    // step.
     HBITMAP bitmapHandle;
     // Kept beside the handle so that pixel access needs no second look-up.
     // The table refuses to delete a selected bitmap, so it cannot dangle.
@@ -35,18 +38,51 @@ public:
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF backgroundColor = RGB(255, 255, 255);
     int backgroundMode = OPAQUE;
-    // In the bitmap's coordinates; none means the whole bitmap.
+    // In the bitmap's coordinates; none means the whole bitmap. Set through
+    // setClip.
     std::optional<RECT> clipRect;
     // Where drawing coordinate (0, 0) lies in the bitmap, so that a window
     // or control can paint in its own coordinates into a shared bitmap.
     POINT origin;
 
     // Whether the bitmap pixel at (x, y) may be drawn or read: inside the
-    // bitmap and the clip rect.
+    // bitmap and the clip rect. One range test per axis, against the area
+    // that selectBitmap and setClip work out beforehand.
     bool drawable(int x, int y) const
     {
-        return surface.contains(x, y) &&
-               (!clipRect || (x >= clipRect->left && x < clipRect->right &&
-                              y >= clipRect->top && y < clipRect->bottom));
+        return static_cast<unsigned>(x - drawableArea.left) <
+                   static_cast<unsigned>(drawableArea.right - drawableArea.left) &&
+               static_cast<unsigned>(y - drawableArea.top) <
+                   static_cast<unsigned>(drawableArea.bottom - drawableArea.top);
+    }
+
+    void setClip(std::optional<RECT> clip)
+    {
+        clipRect = clip;
+        updateDrawableArea();
+    }
+
+    void selectBitmap(HBITMAP handle, BitmapObject* object)
+    {
+        bitmapHandle = handle;
+        bitmap = object;
+        surface = object != nullptr ? object->surface() : PixelSurface{};
+        updateDrawableArea();
+    }
+
+    // The bitmap's rectangle within the clip rect.
+    RECT drawableArea;
+
+private:
+    void updateDrawableArea()
+    {
+        drawableArea = RECT{0, 0, surface.width, surface.height};
+        if (clipRect) {
+            drawableArea.left = std::max(drawableArea.left, clipRect->left);
+            drawableArea.top = std::max(drawableArea.top, clipRect->top);
+            drawableArea.right = std::max(drawableArea.left, std::min(drawableArea.right, clipRect->right));
+            drawableArea.bottom =
+                std::max(drawableArea.top, std::min(drawableArea.bottom, clipRect->bottom));
+        }
     }
 };

@@ -56,13 +56,10 @@ RECT deviceArea(const DeviceContextObject& context, const RECT& rect)
     const auto clamp = [](long long v, long long low, long long high) {
         return static_cast<int>(std::clamp(v, low, high));
     };
-    long long left = 0, top = 0, right = context.surface.width, bottom = context.surface.height;
-    if (context.clipRect) {
-        left = std::max<long long>(left, context.clipRect->left);
-        top = std::max<long long>(top, context.clipRect->top);
-        right = std::min<long long>(right, context.clipRect->right);
-        bottom = std::min<long long>(bottom, context.clipRect->bottom);
-    }
+    const long long left = context.drawableArea.left;
+    const long long top = context.drawableArea.top;
+    const long long right = context.drawableArea.right;
+    const long long bottom = context.drawableArea.bottom;
     const long long x = context.origin.x;
     const long long y = context.origin.y;
     RECT area;
@@ -173,9 +170,7 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
     if (context->bitmap != nullptr) {
         --context->bitmap->selectionCount;
     }
-    context->bitmapHandle = bitmap;
-    context->bitmap = object;
-    context->surface = object != nullptr ? object->surface() : PixelSurface{};
+    context->selectBitmap(bitmap, object);
     if (object != nullptr) {
         ++object->selectionCount;
     }

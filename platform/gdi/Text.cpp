@@ -368,7 +368,7 @@ bool SetClipRect(HDC dc, const RECT* clip)
     if (context == nullptr) {
         return false;
     }
-    context->clipRect = clip != nullptr ? std::optional<RECT>(*clip) : std::nullopt;
+    context->setClip(clip != nullptr ? std::optional<RECT>(*clip) : std::nullopt);
     return true;
 }
 
