@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/user/HeadlessDisplay.h"
+#include "tests/support/RunningProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +58,7 @@ HeadlessDisplay* display = nullptr;
 
 class ClickEndurance : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto headless = std::make_unique<HeadlessDisplay>();
-        display = headless.get();
-        setDisplayBackend(std::move(headless));
-        Application->Initialize();
-        Application->CreateForm(Form1);
-        Form1->Show();
-        Application->ProcessMessages();
-    }
+    static void SetUpTestSuite() { display = &testing_support::startProgramHeadless(); }
 
     static HWND window() { return Form1->Handle(); }
 
@@ -88,12 +80,6 @@ protected:
         return pixels;
     }
 
-    static void emptyPaneC()
-    {
-        TMemoryStream noGraphic(std::vector<std::uint8_t>{0});
-        Form1->Image1->Picture()->ReadData(noGraphic);
-        Application->ProcessMessages();
-    }
 };
 
 } // namespace
@@ -105,7 +91,7 @@ TEST_F(ClickEndurance, AGraphicsObjectFailingAtAnyStepGivesOneErrorBoxAndLeaksNo
     const std::size_t afterGoodClick = liveGdiHandleCount();
     int steps = 0;
     for (std::size_t step = 0;; ++step) {
-        emptyPaneC();
+        testing_support::emptyPaneC();
         const std::vector<COLORREF> empty = paneC();
         const std::size_t handles = liveGdiHandleCount();
         const std::size_t windows = display->created().size();

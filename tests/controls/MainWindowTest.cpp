@@ -9,6 +9,7 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/user/HeadlessDisplay.h"
+#include "tests/support/RunningProgram.h"
 #include "tests/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -55,25 +56,9 @@ struct ClickCounter {
 
 class MainWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto headless = std::make_unique<HeadlessDisplay>();
-        display = headless.get();
-        setDisplayBackend(std::move(headless));
-        Application->Initialize();
-        Application->CreateForm(Form1);
-        Form1->Show();
-        Application->ProcessMessages();
-    }
+    static void SetUpTestSuite() { display = &testing_support::startProgramHeadless(); }
 
-    // Empties pane C again, as at start.
-    void SetUp() override
-    {
-        // A record naming no graphic class leaves the picture empty.
-        TMemoryStream noGraphic(Bytes{0});
-        Form1->Image1->Picture()->ReadData(noGraphic);
-        Application->ProcessMessages();
-    }
+    void SetUp() override { testing_support::emptyPaneC(); }
 };
 
 bool paneCShowsOnlyBackground()
