@@ -16,7 +16,9 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, bool bottomU
                            bool isSection, std::size_t stride)
     : GdiObject(objectKind), width_(width), height_(height), bitsPerPixel_(bitsPerPixel),
       bottomUp_(bottomUp), isSection_(isSection), stride_(stride),
-      bits_(stride * static_cast<std::size_t>(height))
+      // One byte of slack past the rows lets a pixel be read as one 32-bit
+      // word even at the very end of a 24-bit bitmap.
+      bits_(stride * static_cast<std::size_t>(height) + 1)
 {
     const auto step = static_cast<std::ptrdiff_t>(stride);
     surface_.firstRow = bottomUp ? bits_.data() + (height - 1) * step : bits_.data();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,11 +29,15 @@ struct PixelSurface {
     {
         return firstRow + y * rowStep + x * bytesPerPixel;
     }
-    // The pixel as 0x00BBGGRR; the caller checks contains() first.
+    // The pixel as 0x00BBGGRR; the caller checks contains() first. Blue,
+    // green, red lie in that order in memory, so one little-endian word
+    // turned around and shifted gives the colour, in either format (the
+    // storage keeps a byte of slack past the last pixel).
     COLORREF pixel(int x, int y) const
     {
-        const std::uint8_t* p = at(x, y);
-        return RGB(p[2], p[1], p[0]);
+        std::uint32_t word = 0;
+        std::memcpy(&word, at(x, y), sizeof word);
+        return __builtin_bswap32(word) >> 8;
     }
     void setPixel(int x, int y, COLORREF rgb) const
     {
@@ -67,7 +72,7 @@ public:
     std::size_t stride() const { return stride_; }
     std::uint8_t* bits() { return bits_.data(); }
     const std::uint8_t* bits() const { return bits_.data(); }
-    std::size_t byteSize() const { return bits_.size(); }
+    std::size_t byteSize() const { return stride_ * static_cast<std::size_t>(height_); }
 
     bool contains(int x, int y) const
     {

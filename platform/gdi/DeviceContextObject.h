@@ -50,10 +50,8 @@ public:
     // that selectBitmap and setClip work out beforehand.
     bool drawable(int x, int y) const
     {
-        return static_cast<unsigned>(x - drawableArea.left) <
-                   static_cast<unsigned>(drawableArea.right - drawableArea.left) &&
-               static_cast<unsigned>(y - drawableArea.top) <
-                   static_cast<unsigned>(drawableArea.bottom - drawableArea.top);
+        return static_cast<unsigned>(x - drawableArea.left) < drawableWidth &&
+               static_cast<unsigned>(y - drawableArea.top) < drawableHeight;
     }
 
     void setClip(std::optional<RECT> clip)
@@ -70,8 +68,10 @@ public:
         updateDrawableArea();
     }
 
-    // The bitmap's rectangle within the clip rect.
+    // The bitmap's rectangle within the clip rect, and its size.
     RECT drawableArea;
+    unsigned drawableWidth = 0;
+    unsigned drawableHeight = 0;
 
 private:
     void updateDrawableArea()
@@ -84,5 +84,7 @@ private:
             drawableArea.bottom =
                 std::max(drawableArea.top, std::min(drawableArea.bottom, clipRect->bottom));
         }
+        drawableWidth = static_cast<unsigned>(drawableArea.right - drawableArea.left);
+        drawableHeight = static_cast<unsigned>(drawableArea.bottom - drawableArea.top);
     }
 };

@@ -34,6 +34,7 @@ std::uint32_t HandleTable::add(std::unique_ptr<GdiObject> object)
                 slots_.reserve(initialSlots);
             }
             slots_.emplace_back();
+            slotCount_ = static_cast<std::uint32_t>(slots_.size());
             // The free list never holds more entries than there are slots;
             // growing it here keeps remove() from ever allocating.
             freeSlots_.reserve(slots_.capacity());
@@ -43,6 +44,7 @@ std::uint32_t HandleTable::add(std::unique_ptr<GdiObject> object)
             freeSlots_.pop_back();
         }
         Slot& slot = slots_[index];
+        slot.kind = object->kind();
         slot.object = std::move(object);
         ++live_;
         return slot.generation << indexBits | (index + 1);

@@ -36,11 +36,16 @@ public:
     template <typename Object>
     [[gnu::always_inline]] Object* find(std::uint32_t value) const
     {
-        GdiObject* object = findAny(value);
-        if (object == nullptr || object->kind() != Object::objectKind) {
+        const std::uint32_t index = (value & indexMask) - 1;
+        if (index >= slotCount_) {
             return nullptr;
         }
-        return static_cast<Object*>(object);
+        const Slot& slot = slots_.data()[index];
+        // An empty slot's generation never matches a live handle's.
+        if (slot.generation != value >> indexBits || slot.kind != Object::objectKind) {
+            return nullptr;
+        }
+        return static_cast<Object*>(slot.object.get());
     }
 
     std::size_t liveCount() const { return live_; }
@@ -52,15 +57,18 @@ public:
     void failCreationAfter(std::size_t successes) { failAfter_ = successes; }
 
 private:
+    // The kind sits beside the generation, so that a look-up checks both
+    // without reaching into the object.
     struct Slot {
         std::uint32_t generation = 1;
+        GdiObjectKind kind = GdiObjectKind::Bitmap;
         std::unique_ptr<GdiObject> object;
     };
 
-    [[gnu::always_inline]] GdiObject* findAny(std::uint32_t value) const
+    GdiObject* findAny(std::uint32_t value) const
     {
         const std::uint32_t index = (value & indexMask) - 1;
-        if (index >= slots_.size()) {
+        if (index >= slotCount_) {
             return nullptr;
         }
         const Slot& slot = slots_[index];
@@ -68,6 +76,7 @@ private:
     }
 
     std::vector<Slot> slots_;
+    std::uint32_t slotCount_ = 0; // slots_.size(), kept for the look-up
     std::vector<std::uint32_t> freeSlots_;
     std::size_t live_ = 0;
     std::size_t limit_ = defaultLimit;
