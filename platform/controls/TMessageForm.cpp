@@ -1,6 +1,7 @@
 #include "platform/controls/TMessageForm.h"
 
 #include "platform/controls/StylePainter.h"
+#include "platform/controls/TApplication.h"
 #include "platform/controls/TButton.h"
 #include "platform/gdi/Text.h"
 #include "platform/graphics/TBitmap.h"
@@ -42,7 +43,14 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& caption, const
     const int height = margin + textHeight + margin + buttonHeight + margin;
     SetClientWidth(width);
     SetClientHeight(height);
-    SetBounds(200, 200, width, height);
+    // Over the middle of the main window, where the user is looking.
+    int left = 200;
+    int top = 200;
+    if (const TForm* main = Application->MainForm()) {
+        left = main->Left() + (main->ClientWidth() - width) / 2;
+        top = main->Top() + (main->ClientHeight() - height) / 2;
+    }
+    SetBounds(std::max(left, 0), std::max(top, 0), width, height);
 
     okButton_ = new TButton(this);
     okButton_->SetParent(this);
