@@ -54,6 +54,21 @@ public:
                static_cast<unsigned>(y - drawableArea.top) < drawableHeight;
     }
 
+    // A colour reference as the pixel it gives (see SetPixel in Gdi.h).
+    COLORREF resolve(COLORREF color) const
+    {
+        switch (color >> 24) {
+        case 0:
+            return color;
+        case 1: {
+            const std::size_t index = color & 0xFFFFu;
+            return index < palette.size() ? palette[index] : palette[0];
+        }
+        default:
+            return color & 0x00FFFFFFu;
+        }
+    }
+
     void setClip(std::optional<RECT> clip)
     {
         clipRect = clip;

@@ -36,16 +36,7 @@ HBITMAP addBitmap(std::unique_ptr<BitmapObject> bitmap)
 
 COLORREF resolveColor(const DeviceContextObject& context, COLORREF color)
 {
-    switch (color >> 24) {
-    case 0:
-        return color;
-    case 1: {
-        const std::size_t index = color & 0xFFFFu;
-        return index < context.palette.size() ? context.palette[index] : context.palette[0];
-    }
-    default:
-        return color & 0x00FFFFFFu;
-    }
+    return context.resolve(color);
 }
 
 // A rectangle in drawing coordinates as the bitmap pixels it covers: moved
@@ -175,36 +166,6 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
         ++object->selectionCount;
     }
     return previous;
-}
-
-COLORREF GetPixel(HDC dc, int x, int y)
-{
-    const DeviceContextObject* context = findContext(dc);
-    if (context == nullptr) {
-        return CLR_INVALID;
-    }
-    x += context->origin.x;
-    y += context->origin.y;
-    if (!context->drawable(x, y)) {
-        return CLR_INVALID;
-    }
-    return context->surface.pixel(x, y);
-}
-
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
-{
-    DeviceContextObject* context = findContext(dc);
-    if (context == nullptr) {
-        return CLR_INVALID;
-    }
-    x += context->origin.x;
-    y += context->origin.y;
-    if (!context->drawable(x, y)) {
-        return CLR_INVALID;
-    }
-    const COLORREF rgb = resolveColor(*context, color);
-    context->surface.setPixel(x, y, rgb);
-    return rgb;
 }
 
 bool PatBlt(HDC dc, int x, int y, int width, int height, std::uint32_t rop)

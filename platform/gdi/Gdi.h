@@ -37,7 +37,7 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 
 // The pixel at (x, y) as 0x00BBGGRR, or CLR_INVALID outside the selected
 // bitmap, outside the clip rect or without a bitmap.
-COLORREF GetPixel(HDC dc, int x, int y);
+inline COLORREF GetPixel(HDC dc, int x, int y);
 // Sets the pixel and returns the colour it received, or CLR_INVALID outside
 // the selected bitmap or without one. The colour reference is resolved as
 // follows:
@@ -46,7 +46,7 @@ COLORREF GetPixel(HDC dc, int x, int y);
 //    past the palette's end gives entry 0;
 //  - top byte 2: the triple, which a true-colour display holds as it is;
 //  - any other top byte: the low 24 bits as a triple.
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 // Fills a rectangle with black or white (BLACKNESS, WHITENESS).
 bool PatBlt(HDC dc, int x, int y, int width, int height, std::uint32_t rop);
 // Fills a rectangle with a colour. This layer has no brush objects, so the
@@ -72,3 +72,39 @@ void setGdiHandleLimit(std::size_t limit);
 // For fault tests: the creation after this many more fails, once.
 void failGdiCreationAfter(std::size_t successes);
 std::size_t liveGdiHandleCount();
+
+// The two pixel calls are defined here, so that a loop that makes them for
+// every pixel pays no call for each.
+#include "platform/gdi/DeviceContextObject.h"
+#include "platform/gdi/HandleTable.h"
+
+inline COLORREF GetPixel(HDC dc, int x, int y)
+{
+    const DeviceContextObject* context =
+        HandleTable::instance().find<DeviceContextObject>(dc.value);
+    if (context == nullptr) {
+        return CLR_INVALID;
+    }
+    x += context->origin.x;
+    y += context->origin.y;
+    if (!context->drawable(x, y)) {
+        return CLR_INVALID;
+    }
+    return context->surface.pixel(x, y);
+}
+
+inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    DeviceContextObject* context = HandleTable::instance().find<DeviceContextObject>(dc.value);
+    if (context == nullptr) {
+        return CLR_INVALID;
+    }
+    x += context->origin.x;
+    y += context->origin.y;
+    if (!context->drawable(x, y)) {
+        return CLR_INVALID;
+    }
+    const COLORREF rgb = context->resolve(color);
+    context->surface.setPixel(x, y, rgb);
+    return rgb;
+}

@@ -34,18 +34,6 @@ void TCanvas::AcquireHandle()
     }
 }
 
-TColor TCanvas::GetPixel(int X, int Y)
-{
-    return static_cast<TColor>(::GetPixel(RequiredHandle(), X, Y));
-}
-
-void TCanvas::SetPixel(int X, int Y, TColor Color)
-{
-    Changing();
-    ::SetPixel(RequiredHandle(), X, Y, ColorToRGB(Color));
-    Changed();
-}
-
 void TCanvas::FillRect(const TRect& Rect)
 {
     Changing();

@@ -2,6 +2,7 @@
 
 #include "platform/classes/TNotifyEvent.h"
 #include "platform/classes/TPersistent.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/graphics/TColor.h"
 #include "platform/graphics/TFont.h"
@@ -32,10 +33,19 @@ public:
     bool HandleAllocated() const { return static_cast<bool>(handle_); }
 
     // The pixel at (X, Y) as a colour value; CLR_INVALID (-1) outside the
-    // surface.
-    TColor GetPixel(int X, int Y);
+    // surface. Inline, like the calls beneath: the click makes three of
+    // these for every pixel.
+    TColor GetPixel(int X, int Y)
+    {
+        return static_cast<TColor>(::GetPixel(RequiredHandle(), X, Y));
+    }
     // Sets the pixel at (X, Y), after converting Color with ColorToRGB.
-    void SetPixel(int X, int Y, TColor Color);
+    void SetPixel(int X, int Y, TColor Color)
+    {
+        Changing();
+        ::SetPixel(RequiredHandle(), X, Y, ColorToRGB(Color));
+        Changed();
+    }
 
     TFont& Font() { return font_; }
     TBrush& Brush() { return brush_; }
