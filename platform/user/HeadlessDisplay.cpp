@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+namespace {
+
+DisplayEvent eventFor(DisplayEvent::Kind kind, HWND window)
+{
+    DisplayEvent event;
+    event.kind = kind;
+    event.window = window;
+    return event;
+}
+
+} // namespace
+
 bool HeadlessDisplay::createWindow(HWND window, const TopLevelWindowSpec& spec)
 {
     WindowState state;
@@ -27,10 +39,7 @@ void HeadlessDisplay::showWindow(HWND window)
     found->second.shown = true;
     shownOrder_.push_back(window);
     // A window manager focuses a new window before anything else happens.
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::FocusIn;
-    event.window = window;
-    events_.push_front(event);
+    events_.push_front(eventFor(DisplayEvent::Kind::FocusIn, window));
 }
 
 void HeadlessDisplay::hideWindow(HWND window)
@@ -39,19 +48,13 @@ void HeadlessDisplay::hideWindow(HWND window)
     if (found != windows_.end() && found->second.shown) {
         found->second.shown = false;
         std::erase(shownOrder_, window);
-        DisplayEvent event;
-        event.kind = DisplayEvent::Kind::FocusOut;
-        event.window = window;
-        events_.push_back(event);
+        events_.push_back(eventFor(DisplayEvent::Kind::FocusOut, window));
     }
 }
 
 void HeadlessDisplay::focusWindow(HWND window)
 {
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::FocusIn;
-    event.window = window;
-    events_.push_back(event);
+    events_.push_back(eventFor(DisplayEvent::Kind::FocusIn, window));
 }
 
 void HeadlessDisplay::present(HWND window, const PixelSurface& pixels, const RECT& area)
@@ -93,9 +96,7 @@ bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
 void HeadlessDisplay::click(HWND window, int x, int y)
 {
     for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::MouseDown, DisplayEvent::Kind::MouseUp}) {
-        DisplayEvent event;
-        event.kind = kind;
-        event.window = window;
+        DisplayEvent event = eventFor(kind, window);
         event.x = x;
         event.y = y;
         events_.push_back(event);
@@ -105,9 +106,7 @@ void HeadlessDisplay::click(HWND window, int x, int y)
 void HeadlessDisplay::key(HWND window, unsigned virtualKey, bool alt)
 {
     for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::KeyDown, DisplayEvent::Kind::KeyUp}) {
-        DisplayEvent event;
-        event.kind = kind;
-        event.window = window;
+        DisplayEvent event = eventFor(kind, window);
         event.virtualKey = virtualKey;
         event.alt = alt;
         events_.push_back(event);
@@ -116,10 +115,7 @@ void HeadlessDisplay::key(HWND window, unsigned virtualKey, bool alt)
 
 void HeadlessDisplay::closeRequest(HWND window)
 {
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::CloseRequest;
-    event.window = window;
-    events_.push_back(event);
+    events_.push_back(eventFor(DisplayEvent::Kind::CloseRequest, window));
 }
 
 const HeadlessDisplay::WindowState* HeadlessDisplay::state(HWND window) const
