@@ -78,30 +78,33 @@ std::size_t liveGdiHandleCount();
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/HandleTable.h"
 
-inline COLORREF GetPixel(HDC dc, int x, int y)
+namespace gdi_detail {
+
+// The context of a pixel call, with (x, y) moved to bitmap coordinates;
+// null when the context is unknown or the pixel may not be drawn or read.
+inline DeviceContextObject* pixelContext(HDC dc, int& x, int& y)
 {
-    const DeviceContextObject* context =
-        HandleTable::instance().find<DeviceContextObject>(dc.value);
+    DeviceContextObject* context = HandleTable::instance().find<DeviceContextObject>(dc.value);
     if (context == nullptr) {
-        return CLR_INVALID;
+        return nullptr;
     }
     x += context->origin.x;
     y += context->origin.y;
-    if (!context->drawable(x, y)) {
-        return CLR_INVALID;
-    }
-    return context->surface.pixel(x, y);
+    return context->drawable(x, y) ? context : nullptr;
+}
+
+} // namespace gdi_detail
+
+inline COLORREF GetPixel(HDC dc, int x, int y)
+{
+    const DeviceContextObject* context = gdi_detail::pixelContext(dc, x, y);
+    return context != nullptr ? context->surface.pixel(x, y) : CLR_INVALID;
 }
 
 inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 {
-    DeviceContextObject* context = HandleTable::instance().find<DeviceContextObject>(dc.value);
+    const DeviceContextObject* context = gdi_detail::pixelContext(dc, x, y);
     if (context == nullptr) {
-        return CLR_INVALID;
-    }
-    x += context->origin.x;
-    y += context->origin.y;
-    if (!context->drawable(x, y)) {
         return CLR_INVALID;
     }
     const COLORREF rgb = context->resolve(color);
