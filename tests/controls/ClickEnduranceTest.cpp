@@ -110,6 +110,7 @@ TEST_F(ClickEndurance, AGraphicsObjectFailingAtAnyStepGivesOneErrorBoxAndLeaksNo
         }
         ++steps;
         EXPECT_EQ(boxes, 1u) << step;
+        EXPECT_FALSE(Application->Terminated()) << "the box closed by OK, step " << step;
         if (step < 5) {
             // Inside the click: its working bitmaps are all released and
             // pane C stays as it was.

@@ -248,6 +248,7 @@ TEST_F(MainWindow, AnExceptionInTheClickShowsOneErrorBoxAndTheWindowStaysUsable)
     ASSERT_EQ(display->created().size(), windowsBefore + 1);
     const HWND box = display->created().back();
     EXPECT_EQ(display->state(box), nullptr) << "the box is gone after OK";
+    EXPECT_FALSE(Application->Terminated()) << "closed by OK, not for want of input";
     EXPECT_TRUE(display->state(mainWindow())->shown);
 
     ClickCounter counter;
@@ -255,6 +256,25 @@ TEST_F(MainWindow, AnExceptionInTheClickShowsOneErrorBoxAndTheWindowStaysUsable)
     Application->ProcessMessages();
     EXPECT_EQ(counter.clicks, 1);
     EXPECT_TRUE(paneCShowsTheDifference());
+}
+
+TEST_F(MainWindow, TheErrorBoxClosesWithEnterSpaceOrEscape)
+{
+    const TNotifyEvent original = Form1->Button1->OnClick;
+    Form1->Button1->OnClick = [](TObject*) { throw EInvalidOperation("Nothing to subtract"); };
+    for (const unsigned key : {VK_RETURN, VK_SPACE, VK_ESCAPE}) {
+        const std::size_t windowsBefore = display->created().size();
+        display->key(mainWindow(), VK_RETURN);
+        display->key(HWND{}, key); // in the box the click opened
+        Application->ProcessMessages();
+        ASSERT_EQ(display->created().size(), windowsBefore + 1) << key;
+        const HWND box = display->created().back();
+        EXPECT_EQ(display->state(box), nullptr) << "the box is gone after key " << key;
+        // Closed by the key, not given up for want of input.
+        EXPECT_FALSE(Application->Terminated()) << key;
+        EXPECT_TRUE(display->state(mainWindow())->shown) << key;
+    }
+    Form1->Button1->OnClick = original;
 }
 
 TEST(ErrorBox, AddsAFullStopAfterCharactersThatSortAfterIt)
