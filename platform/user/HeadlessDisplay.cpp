@@ -38,7 +38,16 @@ void HeadlessDisplay::showWindow(HWND window)
     }
     found->second.shown = true;
     shownOrder_.push_back(window);
-    // A window manager focuses a new window before anything else happens.
+    // A window manager focuses a new window before anything else happens;
+    // then comes the answer a test has for it.
+    if (!answers_.empty()) {
+        for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::KeyUp, DisplayEvent::Kind::KeyDown}) {
+            DisplayEvent event = eventFor(kind, window);
+            event.virtualKey = answers_.front();
+            events_.push_front(event);
+        }
+        answers_.pop_front();
+    }
     events_.push_front(eventFor(DisplayEvent::Kind::FocusIn, window));
 }
 

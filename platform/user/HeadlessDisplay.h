@@ -36,6 +36,9 @@ public:
     void click(HWND window, int x, int y);
     void key(HWND window, unsigned virtualKey, bool alt = false);
     void closeRequest(HWND window);
+    // A key for the next window to be shown (a dialog that some input will
+    // open), delivered as soon as it is shown, before anything else.
+    void answerNextWindow(unsigned virtualKey) { answers_.push_back(virtualKey); }
     void push(const DisplayEvent& event) { events_.push_back(event); }
 
     const WindowState* state(HWND window) const;
@@ -51,6 +54,7 @@ private:
     std::map<std::uint32_t, WindowState> windows_;
     std::vector<HWND> created_;
     std::vector<HWND> shownOrder_;
+    std::deque<unsigned> answers_;
     std::deque<DisplayEvent> events_;
     int dotsPerInch_ = 96;
 };

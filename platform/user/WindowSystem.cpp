@@ -19,6 +19,9 @@ struct Window {
     std::vector<HWND> children; // in creation order, later ones on top
     WNDPROC procedure;
     bool invalid = false;
+    // A paint that could not get a device context: tried again once
+    // something else has happened, so that a shortage does not spin.
+    bool paintDeferred = false;
     RECT invalidArea;    // in client coordinates
     HBITMAP backBuffer;  // top-level windows only
     bool destroying = false;
@@ -133,7 +136,7 @@ Window* findInvalid(HWND handle)
     if (window == nullptr || !window->visible) {
         return nullptr;
     }
-    if (window->invalid) {
+    if (window->invalid && !window->paintDeferred) {
         return window;
     }
     for (const HWND child : window->children) {
@@ -276,6 +279,10 @@ bool takeQueued(MSG& message)
     }
     message = s.queue.front();
     s.queue.pop_front();
+    // Anything happening may have freed what a deferred paint lacked.
+    for (auto& [value, window] : s.windows) {
+        window.paintDeferred = false;
+    }
     return true;
 }
 
@@ -539,6 +546,9 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& paint)
     }
     const HDC dc = CreateCompatibleDC(HDC{});
     if (!dc) {
+        // Not painted, so still invalid; tried again after the next message.
+        w->invalid = true;
+        w->paintDeferred = true;
         return HDC{};
     }
     const POINT origin = originInTopLevel(*w);

@@ -69,7 +69,8 @@ struct PAINTSTRUCT {
 
 // A context for the invalid area: the top-level back buffer, moved to the
 // window's client origin and clipped to what needs painting. Null when no
-// context can be had; the area counts as painted either way.
+// context can be had: the area then stays invalid and is painted once some
+// other message has been taken.
 HDC BeginPaint(HWND window, PAINTSTRUCT& paint);
 // Releases the context and shows what was painted.
 bool EndPaint(HWND window, const PAINTSTRUCT& paint);

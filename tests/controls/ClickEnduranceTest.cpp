@@ -98,33 +98,32 @@ TEST_F(ClickEndurance, AGraphicsObjectFailingAtAnyStepGivesOneErrorBoxAndLeaksNo
 
         failGdiCreationAfter(step);
         display->key(window(), VK_RETURN);
-        display->key(HWND{}, VK_RETURN); // OK, if a box came
+        display->answerNextWindow(VK_RETURN); // OK, if a box comes
         Application->ProcessMessages();
         failGdiCreationAfter(SIZE_MAX);
 
         const std::size_t boxes = display->created().size() - windows;
         if (boxes == 0) {
-            // Past the last creation the click and its drawing need.
+            // Past the click's last creation: the click went through, and
+            // the next one shows its picture whatever became of this paint.
+            press();
             EXPECT_EQ(paneC(), good) << step;
+            EXPECT_EQ(liveGdiHandleCount(), afterGoodClick) << step;
             break;
         }
         ++steps;
         EXPECT_EQ(boxes, 1u) << step;
         EXPECT_FALSE(Application->Terminated()) << "the box closed by OK, step " << step;
-        if (step < 5) {
-            // Inside the click: its working bitmaps are all released and
-            // pane C stays as it was.
-            EXPECT_EQ(liveGdiHandleCount(), handles) << step;
-            EXPECT_EQ(paneC(), empty) << step;
-        }
+        // Its working bitmaps are all released and pane C stays as it was.
+        EXPECT_EQ(liveGdiHandleCount(), handles) << step;
+        EXPECT_EQ(paneC(), empty) << step;
         press();
         EXPECT_EQ(paneC(), good) << "the next click works, step " << step;
         EXPECT_EQ(liveGdiHandleCount(), afterGoodClick) << step;
     }
-    // The click creates the result's image, the context that clears it, and
-    // the contexts of the B copy, the A copy and the result; drawing the new
-    // picture C then needs the context of its own canvas.
-    EXPECT_EQ(steps, 6);
+    // The result's image, the context that clears it, and the contexts of
+    // the B copy, the A copy and the result.
+    EXPECT_EQ(steps, 5);
 }
 
 TEST_F(ClickEndurance, TenThousandClicksKeepHandlesAndHeapAsAfterTheFirst)

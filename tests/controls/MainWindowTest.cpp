@@ -241,7 +241,7 @@ TEST_F(MainWindow, AnExceptionInTheClickShowsOneErrorBoxAndTheWindowStaysUsable)
     Form1->Button1->OnClick = [](TObject*) { throw EInvalidOperation("Nothing to subtract"); };
     const std::size_t windowsBefore = display->created().size();
     display->key(mainWindow(), VK_RETURN);
-    display->key(HWND{}, VK_RETURN); // OK, in the box the click opened
+    display->answerNextWindow(VK_RETURN); // OK, in the box the click opens
     Application->ProcessMessages();
     Form1->Button1->OnClick = original;
 
@@ -265,7 +265,7 @@ TEST_F(MainWindow, TheErrorBoxClosesWithEnterSpaceOrEscape)
     for (const unsigned key : {VK_RETURN, VK_SPACE, VK_ESCAPE}) {
         const std::size_t windowsBefore = display->created().size();
         display->key(mainWindow(), VK_RETURN);
-        display->key(HWND{}, key); // in the box the click opened
+        display->answerNextWindow(key); // in the box the click opens
         Application->ProcessMessages();
         ASSERT_EQ(display->created().size(), windowsBefore + 1) << key;
         const HWND box = display->created().back();
@@ -275,6 +275,20 @@ TEST_F(MainWindow, TheErrorBoxClosesWithEnterSpaceOrEscape)
         EXPECT_TRUE(display->state(mainWindow())->shown) << key;
     }
     Form1->Button1->OnClick = original;
+}
+
+TEST_F(MainWindow, APaintThatCannotGetAContextIsDoneAfterTheNextMessage)
+{
+    Form1->Button1->Click();
+    failGdiCreationAfter(0); // the paint's context
+    Application->ProcessMessages();
+    failGdiCreationAfter(SIZE_MAX);
+    EXPECT_TRUE(paneCShowsOnlyBackground()) << "not painted yet";
+    EXPECT_TRUE(display->shownWindows().size() == 1) << "a lost paint shows no error box";
+
+    display->key(mainWindow(), VK_ESCAPE); // any message at all
+    Application->ProcessMessages();
+    EXPECT_TRUE(paneCShowsTheDifference());
 }
 
 TEST(ErrorBox, AddsAFullStopAfterCharactersThatSortAfterIt)
