@@ -53,7 +53,7 @@ TBitmap::TBitmap() = default;
 
 TBitmap::~TBitmap() = default;
 
-TCanvas* TBitmap::CreateCanvas()
+TBitmapCanvas* TBitmap::CreateCanvas()
 {
     canvas_ = std::make_unique<TBitmapCanvas>(*this);
     return canvas_.get();

@@ -36,7 +36,7 @@ public:
     bool Empty() const override { return !image_ || !image_->handle(); }
 
     // Made on first use and owned by the bitmap.
-    TCanvas* Canvas()
+    TBitmapCanvas* Canvas()
     {
         return canvas_ ? canvas_.get() : CreateCanvas();
     }
@@ -71,7 +71,7 @@ public:
     std::string_view ClassName() const override { return "TBitmap"; }
 
 private:
-    TCanvas* CreateCanvas();
+    TBitmapCanvas* CreateCanvas();
     void CopyImageForWrite();
     void SetImage(std::shared_ptr<BitmapImage> image);
     void LoadFromBytes(std::span<const std::uint8_t> bytes);
