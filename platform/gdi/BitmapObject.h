@@ -39,6 +39,23 @@ struct PixelSurface {
         std::memcpy(&word, at(x, y), sizeof word);
         return __builtin_bswap32(word) >> 8;
     }
+    // Sets a run of pixels of one row to one colour; a 32-bit row takes the
+    // colour a whole word at a time.
+    void fillRow(int left, int right, int y, COLORREF rgb) const
+    {
+        if (bytesPerPixel == 4) {
+            const std::uint32_t word = __builtin_bswap32(rgb) >> 8;
+            std::uint8_t* p = at(left, y);
+            for (int x = left; x < right; ++x, p += 4) {
+                std::memcpy(p, &word, sizeof word);
+            }
+            return;
+        }
+        for (int x = left; x < right; ++x) {
+            setPixel(x, y, rgb);
+        }
+    }
+
     void setPixel(int x, int y, COLORREF rgb) const
     {
         std::uint8_t* p = at(x, y);

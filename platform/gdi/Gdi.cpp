@@ -187,9 +187,7 @@ bool FillRect(HDC dc, const RECT& rect, COLORREF color)
         const RECT area = deviceArea(*context, rect);
         const COLORREF rgb = resolveColor(*context, color);
         for (int y = area.top; y < area.bottom; ++y) {
-            for (int x = area.left; x < area.right; ++x) {
-                context->surface.setPixel(x, y, rgb);
-            }
+            context->surface.fillRow(area.left, area.right, y, rgb);
         }
     }
     return true;

@@ -84,3 +84,17 @@ private:
     TColor transparentColor_ = 0x1FFFFFFF;
     TTransparentMode transparentMode_ = TTransparentMode::tmAuto;
 };
+
+// A bitmap canvas's notices, defined once TBitmap is complete and inline, as
+// every pixel write makes them.
+inline void TBitmapCanvas::Changing()
+{
+    bitmap_.MakeImagePrivate();
+    TCanvas::Changing();
+}
+
+inline void TBitmapCanvas::Changed()
+{
+    TCanvas::Changed();
+    bitmap_.NotifyChanged();
+}

@@ -30,15 +30,3 @@ void TBitmapCanvas::CreateHandle()
     SelectObject(dc, bitmap_.Handle());
     SetHandle(dc);
 }
-
-void TBitmapCanvas::Changing()
-{
-    bitmap_.MakeImagePrivate();
-    TCanvas::Changing();
-}
-
-void TBitmapCanvas::Changed()
-{
-    TCanvas::Changed();
-    bitmap_.NotifyChanged();
-}

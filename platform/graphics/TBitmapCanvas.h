@@ -20,6 +20,7 @@ public:
 
 protected:
     void CreateHandle() override;
+    // Defined in TBitmap.h, which this header is used through.
     void Changing() override;
     void Changed() override;
 
