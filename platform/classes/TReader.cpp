@@ -160,19 +160,19 @@ std::string TReader::readShortString()
     return text;
 }
 
-std::string TReader::readLongBytes(const char* what)
+std::span<const std::uint8_t> TReader::readLengthPrefixed(const char* what,
+                                                        std::vector<std::uint8_t>& storage)
 {
     const std::uint32_t length = stream_.ReadUInt32();
-    // Checked before allocating, so a damaged length cannot ask for more
-    // memory than the stream holds.
+    // Checked before anything is allocated, so a damaged length cannot ask
+    // for more memory than the stream holds.
     if (length > stream_.Remaining()) {
         throw EReadError(std::string(what) + " of " + std::to_string(length) +
                          " bytes is cut short, " + std::to_string(stream_.Remaining()) +
                          " left");
     }
-    std::string bytes(length, '\0');
-    stream_.ReadBuffer(bytes.data(), bytes.size());
-    return bytes;
+    // Looked at where it lies when the stream is in memory, not copied.
+    return stream_.ReadView(length, storage);
 }
 
 FormValue TReader::readValue()
@@ -194,22 +194,18 @@ FormValue TReader::readValue()
     case FormValueType::Identifier:
         value.text = readShortString();
         break;
-    case FormValueType::LongString:
-        value.text = readLongBytes("a long string");
+    case FormValueType::LongString: {
+        std::vector<std::uint8_t> storage;
+        const std::span<const std::uint8_t> bytes = readLengthPrefixed("a long string", storage);
+        value.text.assign(bytes.begin(), bytes.end());
         break;
+    }
     case FormValueType::False:
     case FormValueType::True:
         break;
-    case FormValueType::Binary: {
-        const std::uint32_t length = stream_.ReadUInt32();
-        if (length > stream_.Remaining()) {
-            throw EReadError("binary data of " + std::to_string(length) + " bytes is cut short, " +
-                             std::to_string(stream_.Remaining()) + " left");
-        }
-        // Pictures are looked at where they lie, not copied.
-        value.binary = stream_.ReadView(length, value.binaryStorage);
+    case FormValueType::Binary:
+        value.binary = readLengthPrefixed("binary data", value.binaryStorage);
         break;
-    }
     case FormValueType::Set:
         for (std::string member = readShortString(); !member.empty();
              member = readShortString()) {

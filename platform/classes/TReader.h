@@ -4,7 +4,10 @@
 #include "platform/classes/FormValue.h"
 #include "platform/classes/PublishedInterface.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 class TComponent;
 class TStream;
@@ -31,7 +34,9 @@ private:
 
     FormValue readValue();
     std::string readShortString();
-    std::string readLongBytes(const char* what);
+    // A 32-bit length, then that many bytes.
+    std::span<const std::uint8_t> readLengthPrefixed(const char* what,
+                                                     std::vector<std::uint8_t>& storage);
 
     TStream& stream_;
     TComponent& root_;

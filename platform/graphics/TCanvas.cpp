@@ -102,22 +102,13 @@ int TCanvas::TextRect(TRect& Rect, std::string_view Text, unsigned Format)
     return height;
 }
 
-int TCanvas::TextWidth(std::string_view Text)
+SIZE TCanvas::TextExtent(std::string_view Text)
 {
     const HDC dc = RequiredHandle();
     RequireFont(dc);
     SIZE size{0, 0};
     GetTextExtentPoint32(dc, Text, size);
-    return size.cx;
-}
-
-int TCanvas::TextHeight(std::string_view Text)
-{
-    const HDC dc = RequiredHandle();
-    RequireFont(dc);
-    SIZE size{0, 0};
-    GetTextExtentPoint32(dc, Text, size);
-    return size.cy;
+    return size;
 }
 
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic)

@@ -4,6 +4,7 @@
 #include "platform/classes/TPersistent.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Text.h"
 #include "platform/graphics/TColor.h"
 #include "platform/graphics/TFont.h"
 
@@ -58,8 +59,10 @@ public:
     // Draws text laid out in a rectangle, with the text format flags of
     // DrawText; with DT_CALCRECT it only measures, adjusting Rect.
     int TextRect(TRect& Rect, std::string_view Text, unsigned Format);
-    int TextWidth(std::string_view Text);
-    int TextHeight(std::string_view Text);
+    // The size of the text in the font.
+    SIZE TextExtent(std::string_view Text);
+    int TextWidth(std::string_view Text) { return TextExtent(Text).cx; }
+    int TextHeight(std::string_view Text) { return TextExtent(Text).cy; }
     // Draws a graphic at its natural size, its top-left at (X, Y).
     void Draw(int X, int Y, TGraphic* Graphic);
 
