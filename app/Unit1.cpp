@@ -9,10 +9,10 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // Binds a named control to its member if it is of the member's type.
-template <auto Member>
-bool bindMember(void* members, TComponent* component)
+template <auto Member> bool bindMember(void* members, TComponent* component)
 {
-    using Pointer = std::remove_reference_t<decltype(static_cast<TForm1Members*>(members)->*Member)>;
+    using Pointer =
+        std::remove_reference_t<decltype(static_cast<TForm1Members*>(members)->*Member)>;
     auto* control = dynamic_cast<Pointer>(component);
     if (control == nullptr) {
         return false;
@@ -22,10 +22,14 @@ bool bindMember(void* members, TComponent* component)
 }
 
 constexpr PublishedField fields[] = {
-    {"Image1", bindMember<&TForm1Members::Image1>}, {"Button1", bindMember<&TForm1Members::Button1>},
-    {"Image2", bindMember<&TForm1Members::Image2>}, {"Image3", bindMember<&TForm1Members::Image3>},
-    {"Label1", bindMember<&TForm1Members::Label1>}, {"Label2", bindMember<&TForm1Members::Label2>},
-    {"Label3", bindMember<&TForm1Members::Label3>}, {"Label4", bindMember<&TForm1Members::Label4>},
+    {"Image1", bindMember<&TForm1Members::Image1>},
+    {"Button1", bindMember<&TForm1Members::Button1>},
+    {"Image2", bindMember<&TForm1Members::Image2>},
+    {"Image3", bindMember<&TForm1Members::Image3>},
+    {"Label1", bindMember<&TForm1Members::Label1>},
+    {"Label2", bindMember<&TForm1Members::Label2>},
+    {"Label3", bindMember<&TForm1Members::Label3>},
+    {"Label4", bindMember<&TForm1Members::Label4>},
 };
 
 // The handler is called only once the form is complete, so the cast from

@@ -9,14 +9,14 @@
 // TForm1 that is complete before TForm reads the form resource, so that
 // the reader can bind each named control to its member while it reads.
 struct TForm1Members {
-    TImage* Image1 = nullptr;  // pane C: picture C after "Odczytaj"
+    TImage* Image1 = nullptr;   // pane C: picture C after "Odczytaj"
     TButton* Button1 = nullptr; // "Odczytaj"
-    TImage* Image2 = nullptr;  // pane A
-    TImage* Image3 = nullptr;  // pane B
-    TLabel* Label1 = nullptr;  // "Obraz A"
-    TLabel* Label2 = nullptr;  // "Obraz B"
-    TLabel* Label3 = nullptr;  // "Obraz C"
-    TLabel* Label4 = nullptr;  // the explanation across the top
+    TImage* Image2 = nullptr;   // pane A
+    TImage* Image3 = nullptr;   // pane B
+    TLabel* Label1 = nullptr;   // "Obraz A"
+    TLabel* Label2 = nullptr;   // "Obraz B"
+    TLabel* Label3 = nullptr;   // "Obraz C"
+    TLabel* Label4 = nullptr;   // the explanation across the top
 };
 
 // The program's one window, "Odejmowanie bitmap.". Its layout, texts,

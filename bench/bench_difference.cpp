@@ -125,9 +125,9 @@ void BM_ClickBySize(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     const double pixels = static_cast<double>(width) * height;
-    state.counters["ns_per_pixel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * pixels, benchmark::Counter::kIsRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["ns_per_pixel"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * pixels,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ClickBySize)
     ->Args({157, 200})
@@ -158,9 +158,9 @@ void BM_PlainLoopBySize(benchmark::State& state)
         benchmark::DoNotOptimize(c.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_pixel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(count),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pixel"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainLoopBySize)
     ->Args({157, 200})

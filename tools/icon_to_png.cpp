@@ -93,10 +93,9 @@ Bytes encodePng(const IconPixels& icon)
         raw.push_back(0); // no filter
         for (int x = 0; x < icon.width; ++x) {
             const std::uint32_t argb = icon.argb[static_cast<std::size_t>(y) * icon.width + x];
-            raw.insert(raw.end(), {static_cast<std::uint8_t>(argb >> 16),
-                                   static_cast<std::uint8_t>(argb >> 8),
-                                   static_cast<std::uint8_t>(argb),
-                                   static_cast<std::uint8_t>(argb >> 24)});
+            raw.insert(raw.end(),
+                       {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                        static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
         }
     }
     chunk(png, "IDAT", zlibStored(raw));

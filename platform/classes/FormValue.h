@@ -22,8 +22,7 @@ enum class FormValueType : std::uint8_t {
 
 // An identifier and the value it stands for, for properties of an
 // enumerated type.
-template <typename T>
-struct IdentifierValue {
+template <typename T> struct IdentifierValue {
     std::string_view name;
     T value;
 };
@@ -58,8 +57,7 @@ public:
     const std::vector<std::string>& asSet() const;
     std::span<const std::uint8_t> asBinary() const;
 
-    template <typename T, std::size_t N>
-    T asIdentifier(const IdentifierValue<T> (&table)[N]) const
+    template <typename T, std::size_t N> T asIdentifier(const IdentifierValue<T> (&table)[N]) const
     {
         const std::string& name = asIdentifier();
         for (const IdentifierValue<T>& entry : table) {
@@ -71,8 +69,7 @@ public:
     }
 
     // The members of a set as bits, member value v giving bit 1 << v.
-    template <typename T, std::size_t N>
-    unsigned asSet(const IdentifierValue<T> (&table)[N]) const
+    template <typename T, std::size_t N> unsigned asSet(const IdentifierValue<T> (&table)[N]) const
     {
         unsigned bits = 0;
         for (const std::string& member : asSet()) {

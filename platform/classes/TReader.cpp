@@ -20,8 +20,7 @@ class FormReadError : public EReadError {
 };
 
 // Runs a step of reading, adding where it failed to any error it raises.
-template <typename Step>
-void within(const std::string& where, Step step)
+template <typename Step> void within(const std::string& where, Step step)
 {
     try {
         step();
@@ -161,15 +160,14 @@ std::string TReader::readShortString()
 }
 
 std::span<const std::uint8_t> TReader::readLengthPrefixed(const char* what,
-                                                        std::vector<std::uint8_t>& storage)
+                                                          std::vector<std::uint8_t>& storage)
 {
     const std::uint32_t length = stream_.ReadUInt32();
     // Checked before anything is allocated, so a damaged length cannot ask
     // for more memory than the stream holds.
     if (length > stream_.Remaining()) {
         throw EReadError(std::string(what) + " of " + std::to_string(length) +
-                         " bytes is cut short, " + std::to_string(stream_.Remaining()) +
-                         " left");
+                         " bytes is cut short, " + std::to_string(stream_.Remaining()) + " left");
     }
     // Looked at where it lies when the stream is in memory, not copied.
     return stream_.ReadView(length, storage);
@@ -207,8 +205,7 @@ FormValue TReader::readValue()
         value.binary = readLengthPrefixed("binary data", value.binaryStorage);
         break;
     case FormValueType::Set:
-        for (std::string member = readShortString(); !member.empty();
-             member = readShortString()) {
+        for (std::string member = readShortString(); !member.empty(); member = readShortString()) {
             value.setMembers.push_back(std::move(member));
         }
         break;

@@ -34,7 +34,7 @@ void TStream::Skip(std::size_t count)
 }
 
 std::span<const std::uint8_t> TStream::ReadView(std::size_t count,
-                                               std::vector<std::uint8_t>& storage)
+                                                std::vector<std::uint8_t>& storage)
 {
     if (const std::uint8_t* memory = Memory()) {
         const std::size_t at = Position();

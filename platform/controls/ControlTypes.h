@@ -17,8 +17,7 @@ extern const IdentifierValue<TPosition> positionNames[5];
 // A property setter's view of the object it sets: the reader creates every
 // object from its own class's factory, so the cast is always to its class
 // or a base of it.
-template <typename T>
-T& as(TPersistent& object)
+template <typename T> T& as(TPersistent& object)
 {
     return static_cast<T&>(object);
 }

@@ -39,8 +39,7 @@ IconPixels loadIcon()
     }
     try {
         for (const IconGroupEntry& entry : parseIconGroup(group->bytes)) {
-            const ResourceEntry* image =
-                FindResource("#" + std::to_string(entry.id), RT_ICON);
+            const ResourceEntry* image = FindResource("#" + std::to_string(entry.id), RT_ICON);
             if (image != nullptr) {
                 return decodeIconImage(image->bytes);
             }

@@ -25,8 +25,7 @@ public:
     // it owned by the application; the first form made becomes the main
     // form. If construction fails, Reference is null again and the
     // exception goes on.
-    template <typename T>
-    void CreateForm(T*& Reference)
+    template <typename T> void CreateForm(T*& Reference)
     {
         void* memory = ::operator new(sizeof(T));
         Reference = static_cast<T*>(memory);

@@ -7,10 +7,8 @@ namespace {
 using Binder = const FormBinder&;
 
 const PropertyInfo properties[] = {
-    {"OnClick",
-     [](TPersistent& o, const FormValue& v, Binder binder) {
-         as<TButton>(o).OnClick = binder.method(v.asIdentifier());
-     }},
+    {"OnClick", [](TPersistent& o, const FormValue& v,
+                   Binder binder) { as<TButton>(o).OnClick = binder.method(v.asIdentifier()); }},
     {"Default",
      [](TPersistent& o, const FormValue& v, Binder) { as<TButton>(o).SetDefault(v.asBoolean()); }},
     {"Cancel",

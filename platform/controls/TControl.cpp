@@ -21,16 +21,16 @@ TColor colorValue(const FormValue& value)
 }
 
 const PropertyInfo properties[] = {
-    {"Left", [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetLeft(v.asInteger()); }},
-    {"Top", [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetTop(v.asInteger()); }},
+    {"Left",
+     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetLeft(v.asInteger()); }},
+    {"Top",
+     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetTop(v.asInteger()); }},
     {"Width",
      [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetWidth(v.asInteger()); }},
     {"Height",
      [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetHeight(v.asInteger()); }},
-    {"Align",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TControl>(o).SetAlign(v.asIdentifier(alignNames));
-     }},
+    {"Align", [](TPersistent& o, const FormValue& v,
+                 Binder) { as<TControl>(o).SetAlign(v.asIdentifier(alignNames)); }},
     {"Caption",
      [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetCaption(v.asString()); }},
     {"Visible",
@@ -39,34 +39,24 @@ const PropertyInfo properties[] = {
      [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetEnabled(v.asBoolean()); }},
     {"Color",
      [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetColor(colorValue(v)); }},
-    {"ParentColor",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TControl>(o).SetParentColor(v.asBoolean());
-     }},
-    {"ParentFont",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetParentFont(v.asBoolean()); }},
+    {"ParentColor", [](TPersistent& o, const FormValue& v,
+                       Binder) { as<TControl>(o).SetParentColor(v.asBoolean()); }},
+    {"ParentFont", [](TPersistent& o, const FormValue& v,
+                      Binder) { as<TControl>(o).SetParentFont(v.asBoolean()); }},
     {"Font.Charset",
      [](TPersistent& o, const FormValue& v, Binder) {
-         const int charset = v.type == FormValueType::Identifier ? v.asIdentifier(charsetNames)
-                                                                 : v.asInteger();
+         const int charset =
+             v.type == FormValueType::Identifier ? v.asIdentifier(charsetNames) : v.asInteger();
          as<TControl>(o).OwnFont().SetCharset(static_cast<TFontCharset>(charset));
      }},
-    {"Font.Color",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TControl>(o).OwnFont().SetColor(colorValue(v));
-     }},
-    {"Font.Height",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TControl>(o).OwnFont().SetHeight(v.asInteger());
-     }},
-    {"Font.Name",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TControl>(o).OwnFont().SetName(v.asString());
-     }},
-    {"Font.Style",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TControl>(o).OwnFont().SetStyle(v.asSet(fontStyleNames));
-     }},
+    {"Font.Color", [](TPersistent& o, const FormValue& v,
+                      Binder) { as<TControl>(o).OwnFont().SetColor(colorValue(v)); }},
+    {"Font.Height", [](TPersistent& o, const FormValue& v,
+                       Binder) { as<TControl>(o).OwnFont().SetHeight(v.asInteger()); }},
+    {"Font.Name", [](TPersistent& o, const FormValue& v,
+                     Binder) { as<TControl>(o).OwnFont().SetName(v.asString()); }},
+    {"Font.Style", [](TPersistent& o, const FormValue& v,
+                      Binder) { as<TControl>(o).OwnFont().SetStyle(v.asSet(fontStyleNames)); }},
 };
 
 } // namespace

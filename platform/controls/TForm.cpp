@@ -18,14 +18,12 @@ namespace {
 using Binder = const FormBinder&;
 
 const PropertyInfo properties[] = {
-    {"BorderStyle",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TForm>(o).SetBorderStyle(v.asIdentifier(borderStyleNames));
-     }},
-    {"ClientWidth",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetClientWidth(v.asInteger()); }},
-    {"ClientHeight",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetClientHeight(v.asInteger()); }},
+    {"BorderStyle", [](TPersistent& o, const FormValue& v,
+                       Binder) { as<TForm>(o).SetBorderStyle(v.asIdentifier(borderStyleNames)); }},
+    {"ClientWidth", [](TPersistent& o, const FormValue& v,
+                       Binder) { as<TForm>(o).SetClientWidth(v.asInteger()); }},
+    {"ClientHeight", [](TPersistent& o, const FormValue& v,
+                        Binder) { as<TForm>(o).SetClientHeight(v.asInteger()); }},
     {"HorzScrollBar.Visible",
      [](TPersistent& o, const FormValue& v, Binder) {
          as<TForm>(o).HorzScrollBar().SetVisible(v.asBoolean());
@@ -34,18 +32,14 @@ const PropertyInfo properties[] = {
      [](TPersistent& o, const FormValue& v, Binder) {
          as<TForm>(o).VertScrollBar().SetVisible(v.asBoolean());
      }},
-    {"OldCreateOrder",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TForm>(o).SetOldCreateOrder(v.asBoolean());
-     }},
-    {"PixelsPerInch",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetPixelsPerInch(v.asInteger()); }},
+    {"OldCreateOrder", [](TPersistent& o, const FormValue& v,
+                          Binder) { as<TForm>(o).SetOldCreateOrder(v.asBoolean()); }},
+    {"PixelsPerInch", [](TPersistent& o, const FormValue& v,
+                         Binder) { as<TForm>(o).SetPixelsPerInch(v.asInteger()); }},
     {"TextHeight",
      [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetTextHeight(v.asInteger()); }},
-    {"Position",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TForm>(o).SetPosition(v.asIdentifier(positionNames));
-     }},
+    {"Position", [](TPersistent& o, const FormValue& v,
+                    Binder) { as<TForm>(o).SetPosition(v.asIdentifier(positionNames)); }},
     {"Scaled",
      [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetScaled(v.asBoolean()); }},
 };

@@ -18,8 +18,8 @@ const PropertyInfo properties[] = {
      [](TPersistent& o, const FormValue& v, Binder) { as<TImage>(o).SetStretch(v.asBoolean()); }},
     {"Center",
      [](TPersistent& o, const FormValue& v, Binder) { as<TImage>(o).SetCenter(v.asBoolean()); }},
-    {"Transparent",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TImage>(o).SetTransparent(v.asBoolean()); }},
+    {"Transparent", [](TPersistent& o, const FormValue& v,
+                       Binder) { as<TImage>(o).SetTransparent(v.asBoolean()); }},
     {"AutoSize",
      [](TPersistent& o, const FormValue& v, Binder) { as<TImage>(o).SetAutoSize(v.asBoolean()); }},
 };

@@ -13,10 +13,10 @@ namespace {
 using Binder = const FormBinder&;
 
 const PropertyInfo properties[] = {
-    {"TabOrder",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TWinControl>(o).SetTabOrder(v.asInteger()); }},
-    {"TabStop",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TWinControl>(o).SetTabStop(v.asBoolean()); }},
+    {"TabOrder", [](TPersistent& o, const FormValue& v,
+                    Binder) { as<TWinControl>(o).SetTabOrder(v.asInteger()); }},
+    {"TabStop", [](TPersistent& o, const FormValue& v,
+                   Binder) { as<TWinControl>(o).SetTabStop(v.asBoolean()); }},
 };
 
 RECT intersect(const RECT& a, const RECT& b)

@@ -12,8 +12,8 @@ constexpr std::size_t maxBitmapBytes = std::size_t{256} << 20;
 
 } // namespace
 
-BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, bool bottomUp,
-                           bool isSection, std::size_t stride)
+BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, bool bottomUp, bool isSection,
+                           std::size_t stride)
     : GdiObject(objectKind), width_(width), height_(height), bitsPerPixel_(bitsPerPixel),
       bottomUp_(bottomUp), isSection_(isSection), stride_(stride),
       // One byte of slack past the rows lets a pixel be read as one 32-bit

@@ -25,10 +25,7 @@ struct PixelSurface {
         return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
                static_cast<unsigned>(y) < static_cast<unsigned>(height);
     }
-    std::uint8_t* at(int x, int y) const
-    {
-        return firstRow + y * rowStep + x * bytesPerPixel;
-    }
+    std::uint8_t* at(int x, int y) const { return firstRow + y * rowStep + x * bytesPerPixel; }
     // The pixel as 0x00BBGGRR; the caller checks contains() first. Blue,
     // green, red lie in that order in memory, so one little-endian word
     // turned around and shifted gives the colour, in either format (the

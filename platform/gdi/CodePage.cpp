@@ -21,7 +21,6 @@ std::string iconvName(int codePage)
     return "CP" + std::to_string(codePage);
 }
 
-
 } // namespace
 
 CodePage::CodePage(int number) : number_(number)

@@ -95,7 +95,8 @@ private:
         if (clipRect) {
             drawableArea.left = std::max(drawableArea.left, clipRect->left);
             drawableArea.top = std::max(drawableArea.top, clipRect->top);
-            drawableArea.right = std::max(drawableArea.left, std::min(drawableArea.right, clipRect->right));
+            drawableArea.right =
+                std::max(drawableArea.left, std::min(drawableArea.right, clipRect->right));
             drawableArea.bottom =
                 std::max(drawableArea.top, std::min(drawableArea.bottom, clipRect->bottom));
         }

@@ -101,8 +101,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned usage, void** bit
         return HBITMAP{};
     }
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biPlanes != 1 || header.biCompression != BI_RGB ||
-        header.biHeight == INT32_MIN) {
+    if (header.biPlanes != 1 || header.biCompression != BI_RGB || header.biHeight == INT32_MIN) {
         return HBITMAP{};
     }
     const bool bottomUp = header.biHeight > 0;
@@ -214,8 +213,8 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
             const long long sy = ty + shiftY;
             if (sx >= INT32_MIN && sx <= INT32_MAX && sy >= INT32_MIN && sy <= INT32_MAX &&
                 from->drawable(static_cast<int>(sx), static_cast<int>(sy))) {
-                to->surface.setPixel(tx, ty,
-                                     from->surface.pixel(static_cast<int>(sx), static_cast<int>(sy)));
+                to->surface.setPixel(
+                    tx, ty, from->surface.pixel(static_cast<int>(sx), static_cast<int>(sy)));
             }
         }
     }

@@ -21,8 +21,8 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // Creates a device-independent section of 24 or 32 bits per pixel,
 // uncompressed, zero-filled; its rows lie at *bits, laid out as the header
 // says (bottom-up for a positive height).
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, unsigned usage, void** bits,
-                         void* section, std::uint32_t offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, unsigned usage, void** bits, void* section,
+                         std::uint32_t offset);
 // Duplicates a bitmap, its format and every stored byte.
 HBITMAP CopyImage(HBITMAP bitmap);
 bool GetObject(HBITMAP bitmap, BITMAP& out);

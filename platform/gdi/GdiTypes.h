@@ -17,16 +17,27 @@ constexpr COLORREF RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
     return static_cast<COLORREF>(red) | static_cast<COLORREF>(green) << 8 |
            static_cast<COLORREF>(blue) << 16;
 }
-constexpr std::uint8_t GetRValue(COLORREF c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t GetGValue(COLORREF c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t GetBValue(COLORREF c) { return static_cast<std::uint8_t>(c >> 16); }
-constexpr COLORREF PALETTEINDEX(std::uint16_t index) { return 0x01000000u | index; }
+constexpr std::uint8_t GetRValue(COLORREF c)
+{
+    return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t GetGValue(COLORREF c)
+{
+    return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t GetBValue(COLORREF c)
+{
+    return static_cast<std::uint8_t>(c >> 16);
+}
+constexpr COLORREF PALETTEINDEX(std::uint16_t index)
+{
+    return 0x01000000u | index;
+}
 
 // A handle names one object in the process's handle table. Each kind of
 // object has a handle type of its own, so that a device context cannot be
 // passed where a bitmap is meant. The value 0 is the null handle.
-template <typename Kind>
-struct GdiHandle {
+template <typename Kind> struct GdiHandle {
     std::uint32_t value = 0;
 
     explicit operator bool() const { return value != 0; }

@@ -11,7 +11,6 @@ constexpr std::uint32_t maxGeneration = (1u << 12) - 1;
 
 constinit HandleTableStorage handleTableStorage;
 
-
 void HandleTable::setLimit(std::size_t limit)
 {
     limit_ = std::min(limit, maxSlots);

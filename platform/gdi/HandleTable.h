@@ -33,8 +33,7 @@ public:
     // Returns the object, or nullptr for an unknown handle value.
     std::unique_ptr<GdiObject> remove(std::uint32_t value);
 
-    template <typename Object>
-    [[gnu::always_inline]] Object* find(std::uint32_t value) const
+    template <typename Object> [[gnu::always_inline]] Object* find(std::uint32_t value) const
     {
         const std::uint32_t index = (value & indexMask) - 1;
         if (index >= slotCount_) {

@@ -481,8 +481,7 @@ int DrawText(HDC dc, std::string_view text, RECT& rect, unsigned format)
         const long long originY = context->origin.y;
         const RECT deviceRect{clampToInt(rect.left + originX), clampToInt(rect.top + originY),
                               clampToInt(rect.right + originX), clampToInt(rect.bottom + originY)};
-        const RECT area =
-            drawableArea(*context, (format & DT_NOCLIP) != 0 ? nullptr : &deviceRect);
+        const RECT area = drawableArea(*context, (format & DT_NOCLIP) != 0 ? nullptr : &deviceRect);
         const std::u32string_view all = prefixed.text;
         long long y = top + originY;
         for (const LineSpan& line : lines) {

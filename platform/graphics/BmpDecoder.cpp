@@ -1,8 +1,8 @@
 #include "platform/graphics/BmpDecoder.h"
 
 #include "platform/classes/Exception.h"
-#include "platform/graphics/LittleEndian.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/graphics/LittleEndian.h"
 
 #include <cstring>
 #include <string>
@@ -105,13 +105,12 @@ std::shared_ptr<BitmapImage> decodeBmpFile(std::span<const std::uint8_t> file)
     checkInfoHeader(info);
 
     const std::uint64_t width = static_cast<std::uint64_t>(info.biWidth);
-    const std::uint64_t height =
-        static_cast<std::uint64_t>(info.biHeight < 0 ? -std::int64_t{info.biHeight} : info.biHeight);
+    const std::uint64_t height = static_cast<std::uint64_t>(
+        info.biHeight < 0 ? -std::int64_t{info.biHeight} : info.biHeight);
     const std::uint64_t stride = (width * 24 + 31) / 32 * 4;
     const std::uint64_t rowsSize = stride * height;
     if (fileHeader.bfOffBits < fileHeaderSize + info.biSize) {
-        notValid("bfOffBits is " + std::to_string(fileHeader.bfOffBits) +
-                 ", inside the headers");
+        notValid("bfOffBits is " + std::to_string(fileHeader.bfOffBits) + ", inside the headers");
     }
     // Checked against the data before anything is allocated, so a header
     // cannot make us reserve more memory than the file itself holds.

@@ -36,10 +36,7 @@ public:
     bool Empty() const override { return !image_ || !image_->handle(); }
 
     // Made on first use and owned by the bitmap.
-    TBitmapCanvas* Canvas()
-    {
-        return canvas_ ? canvas_.get() : CreateCanvas();
-    }
+    TBitmapCanvas* Canvas() { return canvas_ ? canvas_.get() : CreateCanvas(); }
     // The image's bitmap handle, null for an empty bitmap. The bitmap keeps
     // owning it.
     HBITMAP Handle() const { return image_ ? image_->handle() : HBITMAP{}; }

@@ -35,7 +35,10 @@ public:
     void SetName(std::string Value);
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles Value);
-    bool HasStyle(TFontStyle style) const { return (style_ & 1u << static_cast<unsigned>(style)) != 0; }
+    bool HasStyle(TFontStyle style) const
+    {
+        return (style_ & 1u << static_cast<unsigned>(style)) != 0;
+    }
 
     TNotifyEvent OnChange;
 

@@ -41,7 +41,8 @@ void HeadlessDisplay::showWindow(HWND window)
     // A window manager focuses a new window before anything else happens;
     // then comes the answer a test has for it.
     if (!answers_.empty()) {
-        for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::KeyUp, DisplayEvent::Kind::KeyDown}) {
+        for (const DisplayEvent::Kind kind :
+             {DisplayEvent::Kind::KeyUp, DisplayEvent::Kind::KeyDown}) {
             DisplayEvent event = eventFor(kind, window);
             event.virtualKey = answers_.front();
             events_.push_front(event);
@@ -104,7 +105,8 @@ bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
 
 void HeadlessDisplay::click(HWND window, int x, int y)
 {
-    for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::MouseDown, DisplayEvent::Kind::MouseUp}) {
+    for (const DisplayEvent::Kind kind :
+         {DisplayEvent::Kind::MouseDown, DisplayEvent::Kind::MouseUp}) {
         DisplayEvent event = eventFor(kind, window);
         event.x = x;
         event.y = y;

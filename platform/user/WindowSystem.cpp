@@ -22,8 +22,8 @@ struct Window {
     // A paint that could not get a device context: tried again once
     // something else has happened, so that a shortage does not spin.
     bool paintDeferred = false;
-    RECT invalidArea;    // in client coordinates
-    HBITMAP backBuffer;  // top-level windows only
+    RECT invalidArea;   // in client coordinates
+    HBITMAP backBuffer; // top-level windows only
     bool destroying = false;
 };
 
@@ -187,7 +187,8 @@ void activate(HWND topLevel, bool active)
 void translateMouse(const DisplayEvent& event)
 {
     WindowSystem& s = system();
-    const HWND target = s.capture ? s.capture : ChildWindowFromPoint(event.window, {event.x, event.y});
+    const HWND target =
+        s.capture ? s.capture : ChildWindowFromPoint(event.window, {event.x, event.y});
     const Window* window = find(target);
     if (window == nullptr || (!s.capture && !inputAllowed(target))) {
         return;
@@ -196,7 +197,7 @@ void translateMouse(const DisplayEvent& event)
     const LPARAM where = MAKELPARAM(event.x - origin.x, event.y - origin.y);
     const unsigned message = event.kind == DisplayEvent::Kind::MouseDown ? WM_LBUTTONDOWN
                              : event.kind == DisplayEvent::Kind::MouseUp ? WM_LBUTTONUP
-                                                                          : WM_MOUSEMOVE;
+                                                                         : WM_MOUSEMOVE;
     post(target, message, 0, where);
 }
 
@@ -210,8 +211,8 @@ void translateKey(const DisplayEvent& event)
         return;
     }
     const bool down = event.kind == DisplayEvent::Kind::KeyDown;
-    const unsigned message = event.alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP)
-                                       : (down ? WM_KEYDOWN : WM_KEYUP);
+    const unsigned message =
+        event.alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     post(target, message, event.virtualKey, 0);
 }
 
@@ -225,7 +226,8 @@ void translate(const DisplayEvent& event)
     case DisplayEvent::Kind::Expose:
         // The back buffer still holds the pixels; only show them again.
         if (const PixelSurface* pixels = GetWindowPixels(event.window)) {
-            system().backend->present(event.window, *pixels, intersect(event.area, clientRect(*window)));
+            system().backend->present(event.window, *pixels,
+                                      intersect(event.area, clientRect(*window)));
         }
         break;
     case DisplayEvent::Kind::MouseDown:

@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedForm{"BadSignature", FormStreamBuilder().signature("TPF1").bytes(),
                     "Error reading form stream: invalid stream format: the signature is not "
                     "\"TPF0\""},
-        DamagedForm{"Empty", {}, "Error reading form stream: Stream read error: 4 bytes wanted, 0 left"},
+        DamagedForm{
+            "Empty", {}, "Error reading form stream: Stream read error: 4 bytes wanted, 0 left"},
         DamagedForm{"OtherRootClass",
                     FormStreamBuilder().signature().object("TForm2", "Form2").end().end().bytes(),
                     "Error reading form stream: the stream holds a TForm2, not a TForm1"},
@@ -133,17 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
                     form({}, [](auto& b) { b.property("BorderStyle").identifier("bsRound"); }),
                     "Error reading Form1.BorderStyle: unknown identifier 'bsRound'"},
         DamagedForm{"UnknownSetMember",
-                    form({}, [](auto& b) { b.property("Font.Style").set({"fsBold", "fsWide"}); }),
+                    form({},
+                         [](auto& b) {
+                             b.property("Font.Style").set({"fsBold", "fsWide"});
+                         }),
                     "Error reading Form1.Font.Style: unknown identifier 'fsWide'"},
         DamagedForm{"UnknownColour",
                     form({}, [](auto& b) { b.property("Color").identifier("clMauve"); }),
                     "Error reading Form1.Color: unknown identifier 'clMauve'"},
-        DamagedForm{"NoSuchMethod",
-                    form([](auto& b) {
-                        b.object("TButton", "Button1").property("OnClick").identifier("Button1Press");
-                        b.end().end();
-                    }),
-                    "Error reading Button1.OnClick: Form1 has no method Button1Press"},
+        DamagedForm{
+            "NoSuchMethod", form([](auto& b) {
+                b.object("TButton", "Button1").property("OnClick").identifier("Button1Press");
+                b.end().end();
+            }),
+            "Error reading Button1.OnClick: Form1 has no method Button1Press"},
         DamagedForm{"NoSuchMember", form(image("Image9")),
                     "Error reading Image9: Form1 has no member Image9"},
         DamagedForm{"MemberOfAnotherType",
@@ -164,11 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                         .bytes(),
                     "Error reading Form1.Caption: a long string of 2147483647 bytes is cut "
                     "short, 0 left"},
-        DamagedForm{"DamagedPicture",
-                    form(image("Image2",
-                               [](auto& b) { b.property("Picture.Data").binary(damagedPicture()); })),
-                    "Error reading Image2.Picture.Data: Bitmap image is not valid: signature is "
-                    "not \"BM\""},
+        DamagedForm{
+            "DamagedPicture",
+            form(image("Image2",
+                       [](auto& b) { b.property("Picture.Data").binary(damagedPicture()); })),
+            "Error reading Image2.Picture.Data: Bitmap image is not valid: signature is "
+            "not \"BM\""},
         DamagedForm{"NestedTooDeeply", nestedTooDeeply(),
                     "Error reading a child of Button1: objects are nested too deeply"},
         DamagedForm{"NoEndOfChildren",
@@ -178,23 +183,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormStream, CutShortAnywhereFailsCleanly)
 {
-    const std::vector<std::uint8_t> whole = form([](FormStreamBuilder& b) {
-        b.object("TImage", "Image2")
-            .property("Picture.Data")
-            .binary(makeRecord("TBitmap", makeBmpFile(3, 2, [](int x, int) { return 0x10u * x; })))
-            .end()
-            .end();
-        b.object("TLabel", "Label4")
-            .property("Caption")
-            .string(std::string(300, 'x'))
-            .property("Alignment")
-            .identifier("taCenter")
-            .property("Transparent")
-            .boolean(true)
-            .end()
-            .end();
-        b.object("TButton", "Button1").property("OnClick").identifier("Button1Click").end().end();
-    }, [](FormStreamBuilder& b) { b.property("Font.Style").set({"fsBold"}); });
+    const std::vector<std::uint8_t> whole = form(
+        [](FormStreamBuilder& b) {
+            b.object("TImage", "Image2")
+                .property("Picture.Data")
+                .binary(
+                    makeRecord("TBitmap", makeBmpFile(3, 2, [](int x, int) { return 0x10u * x; })))
+                .end()
+                .end();
+            b.object("TLabel", "Label4")
+                .property("Caption")
+                .string(std::string(300, 'x'))
+                .property("Alignment")
+                .identifier("taCenter")
+                .property("Transparent")
+                .boolean(true)
+                .end()
+                .end();
+            b.object("TButton", "Button1")
+                .property("OnClick")
+                .identifier("Button1Click")
+                .end()
+                .end();
+        },
+        [](FormStreamBuilder& b) { b.property("Font.Style").set({"fsBold"}); });
     {
         setTestForm(whole);
         TForm1 complete(nullptr);
@@ -202,7 +214,8 @@ TEST(FormStream, CutShortAnywhereFailsCleanly)
     }
     const std::size_t handles = liveGdiHandleCount();
     for (std::size_t length = 0; length < whole.size(); ++length) {
-        setTestForm(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(length)));
+        setTestForm(
+            std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(length)));
         EXPECT_THROW(TForm1 form1(nullptr), EReadError) << length;
         ASSERT_EQ(liveGdiHandleCount(), handles) << length;
     }

@@ -102,10 +102,9 @@ TEST_F(FormResource, EveryControlIsCreatedInOrderOwnedParentedAndBound)
         EXPECT_EQ(r.bottom, e.bounds.bottom) << e.name;
         // The three captions size themselves to their text, which in the
         // window font comes within a pixel or two of the stored width.
-        EXPECT_NEAR(r.right, e.bounds.right, e.member == form.Label1 || e.member == form.Label2 ||
-                                                     e.member == form.Label3
-                                                 ? 2
-                                                 : 0)
+        EXPECT_NEAR(
+            r.right, e.bounds.right,
+            e.member == form.Label1 || e.member == form.Label2 || e.member == form.Label3 ? 2 : 0)
             << e.name;
     }
 }
@@ -125,8 +124,7 @@ TEST_F(FormResource, LabelsHaveTheirCaptionsAndSettings)
         {form.Label1, "Obraz A", true, true, false, TAlignment::taLeftJustify, TAlign::alNone},
         {form.Label2, "Obraz B", true, true, false, TAlignment::taLeftJustify, TAlign::alNone},
         {form.Label3, "Obraz C", true, true, false, TAlignment::taLeftJustify, TAlign::alNone},
-        {form.Label4, cp1250(explanation), false, false, true, TAlignment::taCenter,
-         TAlign::alTop},
+        {form.Label4, cp1250(explanation), false, false, true, TAlignment::taCenter, TAlign::alTop},
     };
     for (const Expected& e : labels) {
         EXPECT_EQ(e.label->Caption(), e.caption) << e.label->Name();
@@ -165,7 +163,8 @@ TEST_F(FormResource, ImagesKeepTheirDefaultsAndPanesAAndBHoldTheStoredFiles)
         TImage* image;
         const char* file;
     };
-    for (const Pane& pane : {Pane{form.Image2, "picture-a.bmp"}, Pane{form.Image3, "picture-b.bmp"}}) {
+    for (const Pane& pane :
+         {Pane{form.Image2, "picture-a.bmp"}, Pane{form.Image3, "picture-b.bmp"}}) {
         const Bytes file = readFile(std::string(ODEJ_RESOURCES_DIR) + "/" + pane.file);
         BITMAP info;
         ASSERT_TRUE(GetObject(pane.image->Picture()->Bitmap()->Handle(), info)) << pane.file;

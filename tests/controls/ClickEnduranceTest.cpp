@@ -79,7 +79,6 @@ protected:
         }
         return pixels;
     }
-
 };
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "tests/support/HandleLimit.h"
@@ -135,11 +135,11 @@ TEST(Pixels, SectionsKeepBottomUpRowsAndTheirPadding)
     const std::size_t stride = 12; // 9 bytes of pixels, 3 of padding
     std::memset(rows, 0xAB, 2 * stride);
 
-    SetPixel(s.dc, 0, 0, RGB(1, 2, 3));  // top row: stored second
-    SetPixel(s.dc, 2, 1, RGB(4, 5, 6));  // bottom row: stored first
-    const std::vector<std::uint8_t> expected = {
-        0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 6, 5, 4, 0xAB, 0xAB, 0xAB,
-        3,    2,    1,    0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB};
+    SetPixel(s.dc, 0, 0, RGB(1, 2, 3)); // top row: stored second
+    SetPixel(s.dc, 2, 1, RGB(4, 5, 6)); // bottom row: stored first
+    const std::vector<std::uint8_t> expected = {0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 6,    5,
+                                                4,    0xAB, 0xAB, 0xAB, 3,    2,    1,    0xAB,
+                                                0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB};
     EXPECT_EQ(std::vector<std::uint8_t>(rows, rows + 2 * stride), expected);
     EXPECT_EQ(GetPixel(s.dc, 1, 0), 0xABABABu);
 }
@@ -154,15 +154,15 @@ TEST(Pixels, ColourReferencesResolveByTheirTopByte)
         COLORREF stored;
     };
     const Case cases[] = {
-        {0x00123456, 0x00123456},            // plain triple
-        {PALETTEINDEX(0), palette[0]},       // palette entry 0
-        {PALETTEINDEX(5), palette[5]},       // palette entry 5
-        {PALETTEINDEX(19), palette[19]},     // last entry
-        {PALETTEINDEX(20), palette[0]},      // past the end: entry 0
-        {0x01FEFFFF, palette[0]},            // index 0xFFFF
-        {0x011F0000, palette[0]},            // index 0
-        {0x02345678, 0x00345678},            // palette-relative triple
-        {0x80ABCDEF, 0x00ABCDEF},            // any other top byte: the triple
+        {0x00123456, 0x00123456},        // plain triple
+        {PALETTEINDEX(0), palette[0]},   // palette entry 0
+        {PALETTEINDEX(5), palette[5]},   // palette entry 5
+        {PALETTEINDEX(19), palette[19]}, // last entry
+        {PALETTEINDEX(20), palette[0]},  // past the end: entry 0
+        {0x01FEFFFF, palette[0]},        // index 0xFFFF
+        {0x011F0000, palette[0]},        // index 0
+        {0x02345678, 0x00345678},        // palette-relative triple
+        {0x80ABCDEF, 0x00ABCDEF},        // any other top byte: the triple
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SetPixel(s.dc, 0, 0, c.given), c.stored) << std::hex << c.given;
@@ -259,7 +259,8 @@ TEST(Drawing, BitBltCopiesBetweenFormatsWithinBothBitmaps)
     Surface from(makeSection(3, 2, &bits));
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) {
-            SetPixel(from.dc, x, y, RGB(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7));
+            SetPixel(from.dc, x, y,
+                     RGB(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7));
         }
     }
     Surface to(CreateCompatibleBitmap(HDC{}, 5, 5));
@@ -271,9 +272,9 @@ TEST(Drawing, BitBltCopiesBetweenFormatsWithinBothBitmaps)
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 5; ++x) {
             const bool copied = x >= 3 && x < 5 && y >= 1 && y < 3;
-            const COLORREF expected =
-                copied ? RGB(static_cast<std::uint8_t>(10 * (x - 3)), static_cast<std::uint8_t>(10 * (y - 1)), 7)
-                       : RGB(255, 255, 255);
+            const COLORREF expected = copied ? RGB(static_cast<std::uint8_t>(10 * (x - 3)),
+                                                   static_cast<std::uint8_t>(10 * (y - 1)), 7)
+                                             : RGB(255, 255, 255);
             EXPECT_EQ(GetPixel(to.dc, x, y), expected) << x << "," << y;
         }
     }

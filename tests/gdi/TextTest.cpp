@@ -1,7 +1,7 @@
 #include "platform/gdi/Text.h"
+#include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/CodePage.h"
 #include "platform/gdi/FontObject.h"
-#include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/HandleTable.h"
 #include "tests/support/HandleLimit.h"

@@ -60,8 +60,8 @@ struct ColourCase {
     const char* name;
     std::uint32_t a;
     std::uint32_t b;
-    std::int32_t value;     // b - a + 0x00FF0000
-    std::uint32_t shown;    // the colour the pixel of picture C receives
+    std::int32_t value;  // b - a + 0x00FF0000
+    std::uint32_t shown; // the colour the pixel of picture C receives
 };
 
 class ColourCases : public ::testing::TestWithParam<ColourCase> {};
@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"BlackUnderWhite", 0x00000000, 0x00FFFFFF, 0x01FEFFFF, defaultPalette()[0]},
         ColourCase{"WhiteOverBlack", 0x00FFFFFF, 0x00000000, -0x0000FFFF, GetSysColor(1)},
         ColourCase{"PaletteIndexFive", 0x00100000, 0x00110005, 0x01000005, defaultPalette()[5]},
-        ColourCase{"SystemColourFifteen", 0x00FFFFFF, 0x0000000E, -0x0000FFF1,
-                   GetSysColor(15)}),
+        ColourCase{"SystemColourFifteen", 0x00FFFFFF, 0x0000000E, -0x0000FFF1, GetSysColor(15)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class StoredPair : public ::testing::Test {

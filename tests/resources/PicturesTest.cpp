@@ -14,7 +14,6 @@
 #include <unordered_set>
 #include <vector>
 
-
 extern char** environ;
 
 namespace {

@@ -19,7 +19,7 @@ public:
     FormStreamBuilder& end();
     FormStreamBuilder& property(std::string_view name);
 
-    FormStreamBuilder& integer(std::int32_t value); // in the smallest size
+    FormStreamBuilder& integer(std::int32_t value);   // in the smallest size
     FormStreamBuilder& string(std::string_view text); // short or long
     FormStreamBuilder& identifier(std::string_view name);
     FormStreamBuilder& boolean(bool value);

@@ -76,8 +76,8 @@ std::uint32_t bmpPixel(const Bytes& file, int x, int y)
     const std::uint32_t width = file.at(18) | file.at(19) << 8;
     const std::uint32_t height = file.at(22) | file.at(23) << 8;
     const std::size_t stride = (width * 3 + 3) / 4 * 4;
-    const std::size_t at = 54 + (height - 1 - static_cast<std::size_t>(y)) * stride +
-                           3 * static_cast<std::size_t>(x);
+    const std::size_t at =
+        54 + (height - 1 - static_cast<std::size_t>(y)) * stride + 3 * static_cast<std::size_t>(x);
     return file.at(at + 2) | file.at(at + 1) << 8 | static_cast<std::uint32_t>(file.at(at)) << 16;
 }
 

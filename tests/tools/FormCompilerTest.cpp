@@ -867,7 +867,8 @@ TEST_F(CompilerFolder, WritesTheTableWithFormGroupAndImageAndTheBareStream)
     EXPECT_EQ(arrays.at("resource1"), IconFileSplitter(icon(), "icon.ico").group());
     EXPECT_EQ(arrays.at("resource2"), bytesOf("image bytes"));
     EXPECT_NE(source.find("{RT_RCDATA, \"TFORM1\", 1045, resource0, true}"), std::string::npos);
-    EXPECT_NE(source.find("{RT_GROUP_ICON, \"MAINICON\", 1045, resource1, true}"), std::string::npos);
+    EXPECT_NE(source.find("{RT_GROUP_ICON, \"MAINICON\", 1045, resource1, true}"),
+              std::string::npos);
     EXPECT_NE(source.find("{RT_ICON, \"#1\", 1045, resource2, true}"), std::string::npos);
     // The temporary names are gone once the outputs are in place.
     EXPECT_EQ(

@@ -98,7 +98,6 @@ char32_t decodeUtf8(std::string_view text, std::size_t at)
     return c;
 }
 
-
 std::string codePointName(char32_t c)
 {
     char name[16];
