@@ -4,6 +4,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TControlCanvas.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/gdi/Text.h"
 
 #include <algorithm>
@@ -18,17 +19,6 @@ const PropertyInfo properties[] = {
     {"TabStop", [](TPersistent& o, const FormValue& v,
                    Binder) { as<TWinControl>(o).SetTabStop(v.asBoolean()); }},
 };
-
-RECT intersect(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-bool isEmpty(const RECT& r)
-{
-    return r.left >= r.right || r.top >= r.bottom;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/FontObject.h"
 #include "platform/gdi/HandleTable.h"
+#include "platform/gdi/RectMath.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,17 +57,6 @@ COLORREF resolveColor(const DeviceContextObject& context, COLORREF color)
     default:
         return color & 0x00FFFFFFu;
     }
-}
-
-RECT intersect(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-bool isEmpty(const RECT& r)
-{
-    return r.left >= r.right || r.top >= r.bottom;
 }
 
 // Where drawing through the context may land: the bitmap, within the clip

@@ -1,8 +1,8 @@
 #include "platform/graphics/BmpDecoder.h"
 
 #include "platform/classes/Exception.h"
+#include "platform/classes/LittleEndian.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/graphics/LittleEndian.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/graphics/IconGroup.h"
 
 #include "platform/classes/Exception.h"
-#include "platform/graphics/LittleEndian.h"
+#include "platform/classes/LittleEndian.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "platform/graphics/IconImage.h"
 
 #include "platform/classes/Exception.h"
+#include "platform/classes/LittleEndian.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/graphics/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

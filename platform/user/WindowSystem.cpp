@@ -1,6 +1,7 @@
 #include "platform/user/WindowSystem.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/RectMath.h"
 #include "platform/gdi/Text.h"
 
 #include <algorithm>
@@ -26,28 +27,6 @@ struct Window {
     HBITMAP backBuffer; // top-level windows only
     bool destroying = false;
 };
-
-RECT unite(const RECT& a, const RECT& b)
-{
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-RECT intersect(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-bool isEmpty(const RECT& r)
-{
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-RECT offset(const RECT& r, int dx, int dy)
-{
-    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
 
 // Everything the window layer keeps. One per process, like the display.
 struct WindowSystem {

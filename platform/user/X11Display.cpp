@@ -1,5 +1,7 @@
 #include "platform/user/X11Display.h"
 
+#include "platform/gdi/RectMath.h"
+
 // Xlib's headers define Expose, FocusIn and FocusOut as macros, which would
 // rewrite the event kinds of the same names from here on; name them first.
 namespace {
@@ -236,12 +238,6 @@ RECT clipToSurface(const RECT& area, const PixelSurface& pixels)
 {
     return RECT{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, pixels.width),
                 std::min(area.bottom, pixels.height)};
-}
-
-RECT unite(const RECT& a, const RECT& b)
-{
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
 }
 
 void setLongs(Display* display, Window window, Atom property, Atom type, const long* values,

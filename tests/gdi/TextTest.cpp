@@ -4,6 +4,7 @@
 #include "platform/gdi/FontObject.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/HandleTable.h"
+#include "platform/gdi/RectMath.h"
 #include "tests/support/HandleLimit.h"
 
 #include <gtest/gtest.h>
@@ -132,17 +133,6 @@ SIZE extent(HDC dc, std::string_view text)
     SIZE size{-1, -1};
     EXPECT_TRUE(GetTextExtentPoint32(dc, text, size));
     return size;
-}
-
-bool isEmpty(const RECT& r)
-{
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-bool within(const RECT& inner, const RECT& outer)
-{
-    return isEmpty(inner) || (inner.left >= outer.left && inner.top >= outer.top &&
-                              inner.right <= outer.right && inner.bottom <= outer.bottom);
 }
 
 // Splits text the way a reader would expect it broken: greedily, between
@@ -280,7 +270,7 @@ TEST(TextOut, DrawsInsideTheExtentInTheTextColourLeavingTheBackgroundWhenTranspa
     const RECT ink = surface.inkBounds();
     ASSERT_FALSE(isEmpty(ink));
     // A glyph's ink may reach a pixel past its advance, as the A's does.
-    EXPECT_TRUE(within(ink, RECT{10 - 1, 5, 10 + size.cx + 1, 5 + size.cy}));
+    EXPECT_TRUE(containsRect(RECT{10 - 1, 5, 10 + size.cx + 1, 5 + size.cy}, ink));
     // Full coverage gives the text colour itself, partial a blend of it over
     // white; the spaces between the letters stay white.
     int solid = 0;
@@ -348,7 +338,7 @@ TEST(TextOut, HonoursTheClipRectAndTheBitmapsEdges)
     ASSERT_TRUE(TextOut(clipped.dc(), 10, 2, "Obraz C"));
     ASSERT_TRUE(TextOut(whole.dc(), 10, 2, "Obraz C"));
     EXPECT_FALSE(isEmpty(clipped.inkBounds()));
-    EXPECT_TRUE(within(clipped.inkBounds(), clip));
+    EXPECT_TRUE(containsRect(clip, clipped.inkBounds()));
     for (int y = clip.top; y < clip.bottom; ++y) {
         for (int x = clip.left; x < clip.right; ++x) {
             EXPECT_EQ(clipped.pixel(x, y), whole.pixel(x, y));
@@ -523,7 +513,7 @@ TEST(DrawText, ClipsToTheRectangleUnlessToldNotTo)
     RECT rect{10, 10, 40, 30};
     DrawText(clipped.dc(), text, rect, DT_LEFT);
     DrawText(unclipped.dc(), text, rect, DT_LEFT | DT_NOCLIP);
-    EXPECT_TRUE(within(clipped.inkBounds(), rect));
+    EXPECT_TRUE(containsRect(rect, clipped.inkBounds()));
     EXPECT_FALSE(isEmpty(clipped.inkBounds()));
     EXPECT_GT(unclipped.inkBounds().right, 40);
     EXPECT_GT(unclipped.inkBounds().bottom, 40);
