@@ -105,6 +105,14 @@ bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
     if (!event.window && !shownOrder_.empty()) {
         event.window = shownOrder_.back();
     }
+    if (event.kind == DisplayEvent::Kind::WindowGone) {
+        // Gone now, in the order of the script; a window never made (or
+        // gone already) cannot go again.
+        if (windows_.erase(event.window.value) == 0) {
+            return takeEvents(events, wait);
+        }
+        std::erase(shownOrder_, event.window);
+    }
     events.push_back(event);
     return true;
 }
@@ -147,10 +155,6 @@ void HeadlessDisplay::focusIn(HWND window)
 
 void HeadlessDisplay::destroyFromOutside(HWND window)
 {
-    if (windows_.erase(window.value) == 0) {
-        return;
-    }
-    std::erase(shownOrder_, window);
     events_.push_back(eventFor(DisplayEvent::Kind::WindowGone, window));
 }
 

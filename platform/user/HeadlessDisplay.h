@@ -42,8 +42,8 @@ public:
     // back, as a window manager reports it.
     void focusOut(HWND window);
     void focusIn(HWND window);
-    // The native window destroyed by someone else: it is forgotten at once,
-    // and the window layer hears of it after the input scripted before.
+    // The native window destroyed by someone else, after the input scripted
+    // before: forgotten when the window layer hears of it.
     void destroyFromOutside(HWND window);
     // The connection breaking: what was still to come never arrives, and
     // nothing can be made any more.
