@@ -793,12 +793,16 @@ class Checks:
             # Another client's window, clear of ours, takes the focus.
             other = self.session.start(["xmessage", "-geometry", "+900+700", "elsewhere"])
             try:
-                found = poll_until(lambda: [w for w in self.session.search("--class", "Xmessage")
-                                            if (self.session.window(w) or window).viewable
-                                            and w != window.id])
-                if not found:
+                def shown():
+                    for wid in self.session.search("--class", "Xmessage"):
+                        found = self.session.window(wid)
+                        if found is not None and found.viewable:
+                            return found
+                    return None
+                found = poll_until(shown)
+                if found is None:
                     raise CheckFailed("xmessage showed no window")
-                self.session.run("xdotool", "windowfocus", str(found[0]))
+                self.session.run("xdotool", "windowfocus", str(found.id))
                 self.wait_focus_cue(window, 0, "with another window focused")
                 self.session.run("xdotool", "windowfocus", str(window.id))
                 app.wait_focus(window)
