@@ -1,11 +1,11 @@
 #include "platform/controls/TApplication.h"
 
 #include "platform/classes/Resources.h"
+#include "platform/controls/EDisplayError.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TMessageForm.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/IconGroup.h"
-#include "platform/user/DefaultDisplay.h"
 #include "platform/user/WindowSystem.h"
 
 #include <cstdio>
@@ -74,13 +74,17 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    if (displayBackend() == nullptr) {
-        std::unique_ptr<DisplayBackend> display = openDefaultDisplay();
-        if (!display) {
-            throw Exception("Cannot open the display");
-        }
-        setDisplayBackend(std::move(display));
+    if (displayBackend() != nullptr) {
+        return;
     }
+    if (!displayOpener_) {
+        throw EDisplayError("No display was chosen for the program");
+    }
+    std::unique_ptr<DisplayBackend> display = displayOpener_();
+    if (!display) {
+        throw EDisplayError("No display could be opened");
+    }
+    setDisplayBackend(std::move(display));
 }
 
 const IconPixels& TApplication::Icon()
@@ -103,6 +107,7 @@ void TApplication::Run()
         DispatchMessage(message);
     }
     terminated_ = true;
+    reportLostDisplay();
 }
 
 void TApplication::ProcessMessages()
@@ -134,16 +139,41 @@ std::string TApplication::ExceptionText(const std::string& message)
 void TApplication::ShowException(const Exception& E)
 {
     const std::string text = ExceptionText(E.Message());
-    if (displayBackend() == nullptr) {
-        std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+    const DisplayBackend* display = displayBackend();
+    if (display == nullptr) {
+        // None could be opened; the message says which was tried.
+        reportUnseen(text);
         return;
     }
-    try {
-        TMessageForm box(nullptr, title_, text);
-        box.ShowModal();
-    } catch (const Exception& failure) {
-        // No box could be made (no handles left, say): say it where we can.
-        std::fprintf(stderr, "%s: %s (%s)\n", title_.c_str(), text.c_str(),
-                     failure.Message().c_str());
+    if (!display->lost()) {
+        try {
+            TMessageForm box(nullptr, title_, text);
+            box.ShowModal();
+        } catch (const Exception& failure) {
+            // No box could be made (no handles left, say): say it where we
+            // can, unless the display went, which is said below.
+            if (!display->lost()) {
+                std::fprintf(stderr, "%s: %s (%s)\n", title_.c_str(), text.c_str(),
+                             failure.Message().c_str());
+            }
+        }
     }
+    // A box that the connection took with it was never dismissed.
+    reportLostDisplay();
+}
+
+void TApplication::reportUnseen(const std::string& text)
+{
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+    exitCode_ = 1;
+}
+
+void TApplication::reportLostDisplay()
+{
+    const DisplayBackend* display = displayBackend();
+    if (display == nullptr || !display->lost() || lossReported_) {
+        return;
+    }
+    lossReported_ = true;
+    reportUnseen("The connection to the " + display->name() + " was lost.");
 }

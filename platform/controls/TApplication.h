@@ -3,7 +3,10 @@
 #include "platform/classes/Exception.h"
 #include "platform/classes/TComponent.h"
 #include "platform/graphics/IconImage.h"
+#include "platform/user/DisplayBackend.h"
 
+#include <functional>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -13,12 +16,24 @@ class TForm;
 // runs and goes after it returns, destroying the forms it owns first. It
 // opens the display, creates the main form, runs the message loop and shows
 // exceptions in the error box.
+//
+// Where no error box can be shown, because no display could be opened or
+// the connection to it broke, the failure goes to the standard error stream
+// as one line and ExitCode() turns 1, which the entry function returns: a
+// failure nobody saw is not reported as success. A failure shown in the box
+// and dismissed leaves it 0.
 class TApplication final : public TComponent {
 public:
+    // Opens the display the program runs on, or raises EDisplayError that
+    // says why it cannot. Chosen where the program is put together.
+    using DisplayOpener = std::function<std::unique_ptr<DisplayBackend>()>;
+
     TApplication();
     ~TApplication() override;
 
-    // Opens the display, unless one is set already (a test's).
+    void SetDisplayOpener(DisplayOpener Opener) { displayOpener_ = std::move(Opener); }
+    // Opens the display through the opener, unless one is set already (a
+    // test's). Raises EDisplayError when there is none to be had.
     void Initialize();
 
     // Allocates a form of class T, stores it in Reference, then constructs
@@ -43,7 +58,8 @@ public:
         }
     }
 
-    // Shows the main form and dispatches messages until the quit message.
+    // Shows the main form and dispatches messages until the quit message,
+    // or until the connection to the display breaks (which it reports).
     void Run();
     // Dispatches what is waiting, without waiting for more.
     void ProcessMessages();
@@ -53,8 +69,11 @@ public:
 
     // The error box: the message (with a full stop added where it ends in a
     // character after "." in byte order), the title as caption, an error
-    // sign and OK. Without a display it goes to the standard error stream.
+    // sign and OK. Without a display it goes to the standard error stream;
+    // with a display that is lost, the loss is reported in its place.
     void ShowException(const Exception& E);
+    // 0, or 1 once a failure could not be shown for want of a display.
+    int ExitCode() const { return exitCode_; }
     // The error box's text for a message.
     static std::string ExceptionText(const std::string& message);
 
@@ -67,11 +86,19 @@ public:
     std::string_view ClassName() const override { return "TApplication"; }
 
 private:
+    // One line on the standard error stream, for a failure no box can show.
+    void reportUnseen(const std::string& text);
+    // Says once that the connection to the display broke, if it did.
+    void reportLostDisplay();
+
+    DisplayOpener displayOpener_;
     TForm* mainForm_ = nullptr;
     std::string title_;
     IconPixels icon_;
     bool iconLoaded_ = false;
     bool terminated_ = false;
+    bool lossReported_ = false;
+    int exitCode_ = 0;
 };
 
 // The application object.

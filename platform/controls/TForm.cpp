@@ -209,8 +209,23 @@ TModalResult TForm::ShowModal()
     return modalResult_;
 }
 
+TWinControl* TForm::ControlOfWindow(HWND window)
+{
+    for (std::size_t i = 0; i < ControlCount(); ++i) {
+        auto* control = dynamic_cast<TWinControl*>(Controls(i));
+        if (control != nullptr && control->HandleAllocated() && control->Handle() == window) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
 TWinControl* TForm::ActiveControl()
 {
+    if (TWinControl* previous = ControlOfWindow(focusBeforeDeactivation_);
+        previous != nullptr && previous->CanFocus()) {
+        return previous;
+    }
     TWinControl* best = nullptr;
     for (std::size_t i = 0; i < ControlCount(); ++i) {
         auto* control = dynamic_cast<TWinControl*>(Controls(i));
@@ -226,10 +241,10 @@ LRESULT TForm::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_ACTIVATE:
-        if (wParam != WA_INACTIVE) {
-            if (TWinControl* control = ActiveControl()) {
-                control->SetFocus();
-            }
+        if (wParam == WA_INACTIVE) {
+            Deactivated();
+        } else if (TWinControl* control = ActiveControl()) {
+            control->SetFocus();
         }
         return 0;
     case WM_CLOSE:
@@ -238,6 +253,16 @@ LRESULT TForm::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
     default:
         return TWinControl::WndProc(message, wParam, lParam);
     }
+}
+
+void TForm::Deactivated()
+{
+    const HWND focus = GetFocus();
+    if (!focus || !HandleAllocated() || (focus != Handle() && ControlOfWindow(focus) == nullptr)) {
+        return;
+    }
+    focusBeforeDeactivation_ = focus;
+    ::SetFocus(HWND{});
 }
 
 void TForm::PaintWindow(TCanvas& Canvas)

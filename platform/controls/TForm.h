@@ -51,7 +51,8 @@ public:
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult Value) { modalResult_ = Value; }
     // The control that gets the keyboard focus when the form is activated:
-    // the first one in tab order that can take it.
+    // the one that had it when the form was last deactivated, or else the
+    // first one in tab order that can take it.
     TWinControl* ActiveControl();
 
     void Loaded() override;
@@ -67,6 +68,12 @@ private:
     // With Scaled, fits the layout to the font's real text height and the
     // screen's density, in proportion.
     void ScaleToScreen();
+    // The keyboard focus belongs to the active window: deactivated, the form
+    // takes it from its control (whose focus cue goes with it) and keeps
+    // note of which one had it.
+    void Deactivated();
+    // The child control whose window this is, or null.
+    TWinControl* ControlOfWindow(HWND window);
 
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     int clientWidth_ = 0;
@@ -80,4 +87,6 @@ private:
     bool scaled_ = true;
     TModalResult modalResult_ = TModalResult::mrNone;
     bool modal_ = false;
+    // The window that had the focus when the form was deactivated.
+    HWND focusBeforeDeactivation_;
 };

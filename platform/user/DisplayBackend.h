@@ -12,6 +12,11 @@
 // and the user's input. Two implement it: X11 for the program and a
 // headless one for in-process tests. Child windows never reach the display;
 // the window layer draws them into their top-level window's pixels.
+//
+// Two ways a display can fail the program: one native window goes away
+// behind its back (another client destroys it), which arrives as a
+// WindowGone event, and the whole connection breaks, after which lost()
+// is true and takeEvents returns false for good.
 
 struct TopLevelWindowSpec {
     std::string titleUtf8;
@@ -44,6 +49,9 @@ struct DisplayEvent {
         CloseRequest, // the window manager's close button or menu
         FocusIn,
         FocusOut,
+        // The native window is gone, destroyed from outside; the display has
+        // already forgotten it.
+        WindowGone,
     };
 
     Kind kind = Kind::Expose;
@@ -81,4 +89,11 @@ public:
     // The screen density in dots per inch (96 unless the display says
     // otherwise).
     virtual int dotsPerInch() const = 0;
+
+    // Whether the connection to the display has broken: nothing more comes
+    // from it or reaches it. A headless display whose script has run out is
+    // not lost, though its takeEvents returns false to a waiting caller.
+    virtual bool lost() const = 0;
+    // The display as its user knows it, for messages: the X display ":0".
+    virtual std::string name() const = 0;
 };

@@ -16,6 +16,9 @@ DisplayEvent eventFor(DisplayEvent::Kind kind, HWND window)
 
 bool HeadlessDisplay::createWindow(HWND window, const TopLevelWindowSpec& spec)
 {
+    if (lost_) {
+        return false;
+    }
     WindowState state;
     state.spec = spec;
     state.pixels.assign(static_cast<std::size_t>(spec.clientWidth) * spec.clientHeight, 0);
@@ -88,6 +91,9 @@ void HeadlessDisplay::present(HWND window, const PixelSurface& pixels, const REC
 
 bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
 {
+    if (lost_) {
+        return false;
+    }
     if (events_.empty()) {
         // Nothing else will ever arrive: to a waiting loop the display is gone.
         return !wait;
@@ -98,6 +104,14 @@ bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
     events_.pop_front();
     if (!event.window && !shownOrder_.empty()) {
         event.window = shownOrder_.back();
+    }
+    if (event.kind == DisplayEvent::Kind::WindowGone) {
+        // Gone now, in the order of the script; a window never made (or
+        // gone already) cannot go again.
+        if (windows_.erase(event.window.value) == 0) {
+            return takeEvents(events, wait);
+        }
+        std::erase(shownOrder_, event.window);
     }
     events.push_back(event);
     return true;
@@ -127,6 +141,28 @@ void HeadlessDisplay::key(HWND window, unsigned virtualKey, bool alt)
 void HeadlessDisplay::closeRequest(HWND window)
 {
     events_.push_back(eventFor(DisplayEvent::Kind::CloseRequest, window));
+}
+
+void HeadlessDisplay::focusOut(HWND window)
+{
+    events_.push_back(eventFor(DisplayEvent::Kind::FocusOut, window));
+}
+
+void HeadlessDisplay::focusIn(HWND window)
+{
+    events_.push_back(eventFor(DisplayEvent::Kind::FocusIn, window));
+}
+
+void HeadlessDisplay::destroyFromOutside(HWND window)
+{
+    events_.push_back(eventFor(DisplayEvent::Kind::WindowGone, window));
+}
+
+void HeadlessDisplay::loseConnection()
+{
+    lost_ = true;
+    events_.clear();
+    answers_.clear();
 }
 
 const HeadlessDisplay::WindowState* HeadlessDisplay::state(HWND window) const

@@ -28,6 +28,8 @@ public:
     void present(HWND window, const PixelSurface& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     int dotsPerInch() const override { return dotsPerInch_; }
+    bool lost() const override { return lost_; }
+    std::string name() const override { return "headless display"; }
 
     // Scripted input, delivered in order, one event each time the window
     // layer asks. A null window means the window shown last (the one a
@@ -36,6 +38,16 @@ public:
     void click(HWND window, int x, int y);
     void key(HWND window, unsigned virtualKey, bool alt = false);
     void closeRequest(HWND window);
+    // Another window taking the keyboard focus from this one, and giving it
+    // back, as a window manager reports it.
+    void focusOut(HWND window);
+    void focusIn(HWND window);
+    // The native window destroyed by someone else, after the input scripted
+    // before: forgotten when the window layer hears of it.
+    void destroyFromOutside(HWND window);
+    // The connection breaking: what was still to come never arrives, and
+    // nothing can be made any more.
+    void loseConnection();
     // A key for the next window to be shown (a dialog that some input will
     // open), delivered as soon as it is shown, before anything else.
     void answerNextWindow(unsigned virtualKey) { answers_.push_back(virtualKey); }
@@ -57,4 +69,5 @@ private:
     std::deque<unsigned> answers_;
     std::deque<DisplayEvent> events_;
     int dotsPerInch_ = 96;
+    bool lost_ = false;
 };

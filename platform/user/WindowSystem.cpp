@@ -151,10 +151,15 @@ void post(HWND window, unsigned message, WPARAM wParam = 0, LPARAM lParam = 0)
     system().queue.push_back(MSG{window, message, wParam, lParam});
 }
 
+// One top-level window is active at a time: activating one deactivates the
+// one before, whether or not the display said so first.
 void activate(HWND topLevel, bool active)
 {
     WindowSystem& s = system();
     if (active) {
+        if (s.active && s.active != topLevel) {
+            post(s.active, WM_ACTIVATE, WA_INACTIVE);
+        }
         s.active = topLevel;
         post(topLevel, WM_ACTIVATE, WA_ACTIVE);
     } else if (s.active == topLevel) {
@@ -228,6 +233,13 @@ void translate(const DisplayEvent& event)
         break;
     case DisplayEvent::Kind::FocusOut:
         activate(event.window, false);
+        break;
+    case DisplayEvent::Kind::WindowGone:
+        // Nothing shows the window any more, so it closes as its close
+        // button would close it, disabled or not; a main window's closing
+        // ends the program as usual.
+        activate(event.window, false);
+        post(event.window, WM_CLOSE);
         break;
     }
 }

@@ -60,6 +60,7 @@ enum AtomId : std::size_t {
     wmProtocols,
     wmDeleteWindow,
     netWmName,
+    netWmIconName,
     utf8String,
     netWmIcon,
     netWmPid,
@@ -74,6 +75,7 @@ constexpr std::array<const char*, atomCount> atomNames = {
     "WM_PROTOCOLS",
     "WM_DELETE_WINDOW",
     "_NET_WM_NAME",
+    "_NET_WM_ICON_NAME",
     "UTF8_STRING",
     "_NET_WM_ICON",
     "_NET_WM_PID",
@@ -139,12 +141,18 @@ int reportError(Display* display, XErrorEvent* error)
     return 0;
 }
 
-// Says what happened and returns, so that the connection's exit handler
-// runs; Xlib's own handler would end the process here.
-int reportConnectionLoss(Display* display)
+// Returns quietly, where Xlib's own handler would print its text; then the
+// connection's exit handler marks it broken, where Xlib's would end the
+// process. The window layer's user says what happened, once.
+int ignoreConnectionLoss(Display*)
 {
-    std::fprintf(stderr, "X connection to %s lost\n", DisplayString(display));
     return 0;
+}
+
+// How a message names a display: the X display ":0".
+std::string describeDisplay(const char* name)
+{
+    return std::string("X display \"") + name + "\"";
 }
 
 bool validSize(const TopLevelWindowSpec& spec)
@@ -331,6 +339,7 @@ struct X11Display::Connection {
     void addClientMessage(const XClientMessageEvent& message, HWND handle,
                           std::vector<DisplayEvent>& events);
     void noteMapped(HWND handle, bool mapped);
+    void forgetDestroyed(HWND handle, std::vector<DisplayEvent>& events);
 };
 
 X11Display::Connection::Connection(DisplayHandle connection)
@@ -439,9 +448,11 @@ void X11Display::Connection::setHints(Window window, const TopLevelWindowSpec& s
 
 void X11Display::Connection::setTitle(Window window, const std::string& titleUtf8)
 {
+    // The name a taskbar or an iconified window shows is the title too.
     setBytes(display.get(), window, atoms[netWmName], atoms[utf8String], titleUtf8);
-    // WM_NAME is Latin-1, or compound text where the title does not fit it;
-    // Xlib chooses and converts.
+    setBytes(display.get(), window, atoms[netWmIconName], atoms[utf8String], titleUtf8);
+    // WM_NAME and WM_ICON_NAME are Latin-1, or compound text where the
+    // title does not fit it; Xlib chooses and converts.
     std::string title = titleUtf8;
     char* list[] = {title.data()};
     XTextProperty property{};
@@ -450,6 +461,7 @@ void X11Display::Connection::setTitle(Window window, const std::string& titleUtf
     }
     const XMemory<unsigned char> value(property.value);
     XSetWMName(display.get(), window, &property);
+    XSetWMIconName(display.get(), window, &property);
 }
 
 void X11Display::Connection::setSizeHints(Window window, const TopLevelWindowSpec& spec)
@@ -725,8 +737,12 @@ void X11Display::Connection::translate(const XEvent& event, std::vector<DisplayE
     case FocusIn:
     case FocusOut: {
         // Focus moving within the window, or following the pointer while
-        // nobody holds it, is no change of the window's focus.
-        if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) {
+        // nobody holds it, is no change of the window's focus; nor is a
+        // keyboard grab (a window manager's key binding), which lends the
+        // keys elsewhere for a moment and leaves the focus where it was.
+        const XFocusChangeEvent& focus = event.xfocus;
+        if (focus.detail == NotifyInferior || focus.detail == NotifyPointer ||
+            focus.mode == NotifyGrab || focus.mode == NotifyUngrab) {
             return;
         }
         DisplayEvent added;
@@ -738,6 +754,9 @@ void X11Display::Connection::translate(const XEvent& event, std::vector<DisplayE
     case MapNotify:
     case UnmapNotify:
         noteMapped(handle, event.type == MapNotify);
+        return;
+    case DestroyNotify:
+        forgetDestroyed(handle, events);
         return;
     default:
         return;
@@ -824,20 +843,45 @@ void X11Display::Connection::noteMapped(HWND handle, bool mapped)
     }
 }
 
-std::unique_ptr<X11Display> X11Display::open(const char* displayName)
+void X11Display::Connection::forgetDestroyed(HWND handle, std::vector<DisplayEvent>& events)
 {
+    // Our own destroy forgets the window before the server reports it, so
+    // this is someone else's doing. The X window is no more: nothing may be
+    // sent to it again.
+    const NativeWindow* native = find(handle);
+    XFreeGC(display.get(), native->gc);
+    handles.erase(native->window);
+    windows.erase(handle.value);
+    DisplayEvent added;
+    added.kind = DisplayEvent::Kind::WindowGone;
+    added.window = handle;
+    events.push_back(added);
+}
+
+std::unique_ptr<X11Display> X11Display::open(const char* displayName, std::string* failure)
+{
+    const char* name = XDisplayName(displayName);
     DisplayHandle display(XOpenDisplay(displayName));
     if (!display) {
+        if (failure != nullptr) {
+            *failure = *name == '\0' ? "DISPLAY is not set; run the program in an X session, or "
+                                       "under xvfb-run"
+                                     : "The " + describeDisplay(name) + " cannot be opened";
+        }
         return nullptr;
     }
     XSetErrorHandler(reportError);
-    XSetIOErrorHandler(reportConnectionLoss);
+    XSetIOErrorHandler(ignoreConnectionLoss);
     auto connection = std::make_unique<Connection>(std::move(display));
     if (!connection->chooseVisual()) {
+        if (failure != nullptr) {
+            *failure = "The " + describeDisplay(DisplayString(connection->display.get())) +
+                       " has no 24-bit true-colour visual";
+        }
         return nullptr;
     }
     // Xlib ends the process after a broken connection unless this handler
-    // returns; it marks the display gone instead.
+    // returns; it marks the display lost instead.
     XSetIOErrorExitHandler(
         connection->display.get(),
         [](Display*, void* data) { static_cast<Connection*>(data)->broken = true; },
@@ -884,8 +928,11 @@ void X11Display::focusWindow(HWND window)
 
 void X11Display::present(HWND window, const PixelSurface& pixels, const RECT& area)
 {
+    // An unmapped window shows nothing, and mapping it exposes it, which
+    // presents it again. Its unmapping is also the first the server tells of
+    // a window another client destroys, so nothing is sent to it after.
     const Connection::NativeWindow* native = connection_->find(window);
-    if (native && !connection_->broken) {
+    if (native && native->mapped && !connection_->broken) {
         connection_->present(*native, pixels, area);
     }
 }
@@ -909,6 +956,16 @@ bool X11Display::takeEvents(std::vector<DisplayEvent>& events, bool wait)
 int X11Display::dotsPerInch() const
 {
     return connection_->dpi;
+}
+
+bool X11Display::lost() const
+{
+    return connection_->broken;
+}
+
+std::string X11Display::name() const
+{
+    return describeDisplay(DisplayString(connection_->display.get()));
 }
 
 unsigned long X11Display::nativeWindow(HWND window) const

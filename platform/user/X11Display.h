@@ -3,26 +3,37 @@
 #include "platform/user/DisplayBackend.h"
 
 #include <memory>
+#include <string>
 
 // The display on an X server, through Xlib: one connection, and one X window
 // for each top-level window. Xlib's own headers stay out of this one, since
 // their macros (Expose, FocusIn, None, ...) would clash with the window
 // layer's names.
 //
-// When the connection breaks (the server goes away), a line says so on
-// stderr and the process goes on, where Xlib would end it. From then on the
-// display is gone: takeEvents returns false, createWindow fails and every
-// other call reaches no server (destroyWindow still forgets the window).
+// An X window that another client destroys is forgotten when the server
+// says so (DestroyNotify) and reported as WindowGone.
+//
+// When the connection breaks (the server goes away, or a client has it
+// killed), nothing is printed and the process goes on, where Xlib would print
+// its own text and end it: the process-wide I/O error handler
+// (XSetIOErrorHandler) returns quietly, and the connection's exit handler
+// (XSetIOErrorExitHandler, libX11 1.7 and later) marks the display lost
+// instead of exiting. From then on lost() is true, takeEvents returns false,
+// createWindow fails and every other call reaches no server (destroyWindow
+// still forgets the window); the program reports the loss itself.
 //
 // Xlib's handlers of protocol and connection errors are process-wide;
-// opening a display installs ones that report on stderr and carry on. A
-// connection opened elsewhere in the process without an exit handler of its
-// own (XSetIOErrorExitHandler) still ends the process when it breaks.
+// opening a display installs ones that report protocol errors on stderr and
+// carry on. A connection opened elsewhere in the process without an exit
+// handler of its own still ends the process when it breaks.
 class X11Display final : public DisplayBackend {
 public:
     // Connects to the named display, or $DISPLAY for null. Returns null when
-    // no display can be opened or it offers no 24-bit true-colour visual.
-    static std::unique_ptr<X11Display> open(const char* displayName = nullptr);
+    // no display can be opened or it offers no 24-bit true-colour visual;
+    // failure, if given, then gets one sentence that names the display tried
+    // (or says that DISPLAY is not set, and how to run the program anyway).
+    static std::unique_ptr<X11Display> open(const char* displayName = nullptr,
+                                            std::string* failure = nullptr);
 
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
@@ -36,6 +47,8 @@ public:
     void present(HWND window, const PixelSurface& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     int dotsPerInch() const override;
+    bool lost() const override;
+    std::string name() const override;
 
     // The X window (an Xlib Window) that shows the given window, 0 for none.
     unsigned long nativeWindow(HWND window) const;

@@ -291,6 +291,65 @@ TEST_F(MainWindow, APaintThatCannotGetAContextIsDoneAfterTheNextMessage)
     EXPECT_TRUE(paneCShowsTheDifference());
 }
 
+// The dotted focus rectangle lies 4 pixels inside the button; its top edge
+// has a dot on every other pixel.
+int focusCueDots()
+{
+    const RECT button = Form1->Button1->BoundsRect();
+    int dots = 0;
+    for (int x = button.left + 4; x < button.right - 4; ++x) {
+        dots += shown(x, button.top + 4) == RGB(0, 0, 0) ? 1 : 0;
+    }
+    return dots;
+}
+
+TEST_F(MainWindow, TheFocusCueGoesWhileTheWindowIsInactiveAndComesBack)
+{
+    const int dotsWhenFocused = (Form1->Button1->Width() - 8 + 1) / 2;
+    ASSERT_TRUE(Form1->Button1->Focused());
+    ASSERT_EQ(focusCueDots(), dotsWhenFocused);
+
+    display->focusOut(mainWindow());
+    Application->ProcessMessages();
+    EXPECT_FALSE(Form1->Button1->Focused());
+    EXPECT_EQ(GetFocus(), HWND{});
+    EXPECT_EQ(focusCueDots(), 0);
+
+    display->focusIn(mainWindow());
+    Application->ProcessMessages();
+    EXPECT_TRUE(Form1->Button1->Focused());
+    EXPECT_EQ(focusCueDots(), dotsWhenFocused);
+
+    // Focused again, the button takes its keys again.
+    ClickCounter counter;
+    display->key(mainWindow(), VK_RETURN);
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(MainWindow, ASpacePressUnderWayEndsWithoutAClickWhenTheWindowIsDeactivated)
+{
+    ClickCounter counter;
+    DisplayEvent down;
+    down.kind = DisplayEvent::Kind::KeyDown;
+    down.window = mainWindow();
+    down.virtualKey = VK_SPACE;
+    display->push(down);
+    display->focusOut(mainWindow());
+    // The release reaches the window no more with its focus gone; should it
+    // come, it finds no press to end.
+    DisplayEvent up = down;
+    up.kind = DisplayEvent::Kind::KeyUp;
+    display->push(up);
+    display->focusIn(mainWindow());
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.clicks, 0);
+    EXPECT_TRUE(Form1->Button1->Focused());
+    // Drawn raised again: the press look has gone with the press.
+    const RECT button = Form1->Button1->BoundsRect();
+    EXPECT_EQ(shown(button.left, button.top), GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
 TEST(ErrorBox, AddsAFullStopAfterCharactersThatSortAfterIt)
 {
     struct Case {

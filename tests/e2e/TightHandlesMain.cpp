@@ -5,6 +5,7 @@
 // holds again, which must be as many as before however often the click
 // failed.
 
+#include "app/Platform.h"
 #include "app/Unit1.h"
 #include "platform/controls/TApplication.h"
 #include "platform/gdi/Gdi.h"
@@ -13,6 +14,7 @@
 
 int main()
 {
+    choosePlatform();
     try {
         Application->Initialize();
         Application->CreateForm(Form1);
@@ -27,5 +29,5 @@ int main()
     } catch (const Exception& exception) {
         Application->ShowException(exception);
     }
-    return 0;
+    return Application->ExitCode();
 }

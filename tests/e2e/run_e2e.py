@@ -5,14 +5,16 @@ Starts Xvfb (and, with --openbox, the openbox window manager on it), then
 runs each check against a fresh process of the program: the window's
 properties and place as xprop and xwininfo report them, the panes'
 pixels on real screenshots, real key presses and clicks through xdotool,
-both ways of closing, the error box of a build with a damaged form and of a
-build that runs out of graphics handles. Prints one line per check and
+both ways of closing, the window destroyed and the connection killed by
+another client, no display or one that is not there, the focus rectangle
+while another client's window has the focus, the error box of a build with
+a damaged form and of a build that runs out of graphics handles. Prints one line per check and
 exits non-zero if any failed. Every process it starts is ended and reaped
 before it exits, also when a check or the driver fails or a signal stops
 it; should the driver itself be killed outright, the kernel ends them.
 
-Standard library only; needs Xvfb, xdotool, xprop, xwininfo, ImageMagick's
-import and convert, and openbox for --openbox.
+Standard library only; needs Xvfb, xdotool, xprop, xwininfo, xmessage,
+ImageMagick's import and convert, and openbox for --openbox.
 """
 
 import argparse
@@ -259,8 +261,8 @@ class Session:
 
     # processes
 
-    def start(self, argv, stdout=None, stderr=None, pass_fds=()):
-        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+    def start(self, argv, stdout=None, stderr=None, pass_fds=(), env=None):
+        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
                                    stdout=stdout or subprocess.DEVNULL,
                                    stderr=stderr or subprocess.DEVNULL,
                                    pass_fds=pass_fds, preexec_fn=_die_with_driver)
@@ -417,13 +419,13 @@ class Session:
 class Program:
     """One fresh process of a build of the program, with its window."""
 
-    def __init__(self, session, path):
+    def __init__(self, session, path, env=None):
         self.session = session
         self.path = path
         self.name = os.path.basename(path)
         self.stdout = session.log(self.name + ".out")
         self.stderr = session.log(self.name + ".err")
-        self.process = session.start([path], stdout=self.stdout, stderr=self.stderr)
+        self.process = session.start([path], stdout=self.stdout, stderr=self.stderr, env=env)
         self.pid = self.process.pid
         self.window = None
 
@@ -473,11 +475,11 @@ class Program:
             raise CheckFailed(f"window {window!r} did not get the keyboard focus; it is at "
                               f"{self.session.focused()}" + self.why_not())
 
-    def wait_exit(self):
+    def wait_exit(self, deadline=DEADLINE):
         try:
-            return self.process.wait(timeout=DEADLINE)
+            return self.process.wait(timeout=deadline)
         except subprocess.TimeoutExpired:
-            raise CheckFailed(f"the program did not end within {DEADLINE} s" + self.why_not())
+            raise CheckFailed(f"the program did not end within {deadline} s" + self.why_not())
 
 
 # --- the checks ---------------------------------------------------------------
@@ -517,8 +519,8 @@ class Checks:
         print(f"ok {self.label}: {name}" + (f" ({detail})" if detail else "") +
               f" [{took:.1f} s]", flush=True)
 
-    def program(self, path=None):
-        return Program(self.session, path or self.args.program)
+    def program(self, path=None, env=None):
+        return Program(self.session, path or self.args.program, env)
 
     # where things are
 
@@ -583,7 +585,9 @@ class Checks:
             window = app.wait_main_window()
             props = self.session.properties(window.id)
             for expected in (f'_NET_WM_NAME(UTF8_STRING) = "{MAIN_TITLE}"',
-                             f'WM_NAME(STRING) = "{MAIN_TITLE}"'):
+                             f'WM_NAME(STRING) = "{MAIN_TITLE}"',
+                             f'_NET_WM_ICON_NAME(UTF8_STRING) = "{MAIN_TITLE}"',
+                             f'WM_ICON_NAME(STRING) = "{MAIN_TITLE}"'):
                 if expected not in props.splitlines():
                     raise CheckFailed(f"no line {expected!r} in xprop's output")
 
@@ -714,6 +718,98 @@ class Checks:
     def delete_window(self, app, window):
         self.session.run(self.args.send_delete_window, str(window.id))
 
+    def destroy_window(self, app, window):
+        # Another client destroys the X window itself.
+        self.session.run("xdotool", "windowclose", str(window.id))
+
+    # the display gone or never there
+
+    def check_one_line_and_code(self, app, pattern, what):
+        """The program ends with a non-zero code, having said one line that
+        matches pattern on stderr."""
+        code = app.wait_exit()
+        lines = app.output(app.stderr).splitlines()
+        if len(lines) != 1 or not re.search(pattern, lines[0]):
+            raise CheckFailed(f"expected one line on stderr {what}, got {lines}")
+        if code == 0:
+            raise CheckFailed(f"exit code 0 after: {lines[0]}")
+        return f"exit code {code}: {lines[0]}"
+
+    def check_connection_killed(self):
+        with self.program() as app:
+            window = app.wait_main_window()
+            # The server drops the program's connection.
+            self.session.run("xdotool", "windowkill", str(window.id))
+            return self.check_one_line_and_code(
+                app, re.escape(f'"{self.session.display}"'), "naming the display")
+
+    def check_without_display(self, display):
+        env = dict(self.session.env)
+        env.pop("DISPLAY")
+        if display is not None:
+            env["DISPLAY"] = display
+            pattern, what = re.escape(f'"{display}"'), "naming the display"
+        else:
+            pattern, what = r"DISPLAY is not set.*xvfb-run", "saying DISPLAY is not set"
+        with self.program(env=env) as app:
+            detail = self.check_one_line_and_code(app, pattern, what)
+            if app.process.returncode != 1:
+                raise CheckFailed(f"exit code {app.process.returncode}, not 1")
+            return detail
+
+    def missing_display(self):
+        """A display name that no server answers to."""
+        number = 64999
+        while os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            number -= 1
+        return f":{number}"
+
+    # the focus cue
+
+    def focus_cue_dots(self, shot, window):
+        """The dots of the button's focus rectangle on its top edge, which
+        lies 4 pixels inside the button."""
+        x, y, width, _ = BUTTON
+        row = shot.row(window.x + x + 4, window.y + y + 4, width - 8)
+        return sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == b"\0\0\0")
+
+    def wait_focus_cue(self, window, dots, when):
+        last = {}
+
+        def right():
+            last["dots"] = self.focus_cue_dots(self.session.screenshot(), window)
+            return last["dots"] == dots
+        if not poll_until(right):
+            raise CheckFailed(f"{when} the focus rectangle has {last['dots']} dots, "
+                              f"not {dots}")
+
+    def check_focus_cue(self):
+        with self.program() as app:
+            window = app.wait_main_window()
+            self.wait_panes(window, self.unpressed())
+            app.wait_focus(window)
+            dots = (BUTTON[2] - 8 + 1) // 2
+            self.wait_focus_cue(window, dots, "with the focus")
+            # Another client's window, clear of ours, takes the focus.
+            other = self.session.start(["xmessage", "-geometry", "+900+700", "elsewhere"])
+            try:
+                def shown():
+                    for wid in self.session.search("--class", "Xmessage"):
+                        found = self.session.window(wid)
+                        if found is not None and found.viewable:
+                            return found
+                    return None
+                found = poll_until(shown)
+                if found is None:
+                    raise CheckFailed("xmessage showed no window")
+                self.session.run("xdotool", "windowfocus", str(found.id))
+                self.wait_focus_cue(window, 0, "with another window focused")
+                self.session.run("xdotool", "windowfocus", str(window.id))
+                app.wait_focus(window)
+                self.wait_focus_cue(window, dots, "focused again")
+            finally:
+                self.session.stop(other)
+
     # the error box
 
     def check_damaged_form(self):
@@ -819,6 +915,16 @@ class Checks:
         self.report("Alt+F4 ends the program with 0", lambda: self.check_close(self.alt_f4))
         self.report("WM_DELETE_WINDOW ends the program with 0",
                     lambda: self.check_close(self.delete_window))
+        self.report("the window destroyed from outside ends the program with 0",
+                    lambda: self.check_close(self.destroy_window))
+        self.report("a killed connection: one line naming the display, non-zero",
+                    self.check_connection_killed)
+        self.report("DISPLAY unset: one line, exit code 1",
+                    lambda: self.check_without_display(None))
+        self.report("a display that is not there: one line naming it, exit code 1",
+                    lambda: self.check_without_display(self.missing_display()))
+        self.report("the focus rectangle goes while another window has the focus",
+                    self.check_focus_cue)
         self.report("a damaged form shows only the error box", self.check_damaged_form)
         self.report("out of handles: the error box, twice, then a clean end",
                     self.check_tight_handles)
@@ -842,7 +948,7 @@ def main():
         signal.signal(number, _on_signal)
 
     label = "openbox" if args.openbox else "bare"
-    tools = ["Xvfb", "xdotool", "xprop", "xwininfo", "import", "convert"]
+    tools = ["Xvfb", "xdotool", "xprop", "xwininfo", "xmessage", "import", "convert"]
     tools += ["openbox"] if args.openbox else []
     missing = [tool for tool in tools if shutil.which(tool) is None]
     if missing:

@@ -15,12 +15,15 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Xlib's headers define Expose, FocusIn and FocusOut as macros, which would
@@ -423,21 +426,29 @@ TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
     EXPECT_EQ(attributes.width, clientWidth);
     EXPECT_EQ(attributes.height, clientHeight);
 
-    const Property netName = readProperty(window, "_NET_WM_NAME");
-    EXPECT_EQ(netName.type, atom("UTF8_STRING"));
-    EXPECT_EQ(netName.format, 8);
-    EXPECT_EQ(netName.bytes, polishTitle);
+    // The icon name, which taskbars show, is the title too.
+    for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+        const Property utf8 = readProperty(window, name);
+        EXPECT_EQ(utf8.type, atom("UTF8_STRING")) << name;
+        EXPECT_EQ(utf8.format, 8) << name;
+        EXPECT_EQ(utf8.bytes, polishTitle) << name;
+    }
 
-    XTextProperty wmName{};
-    ASSERT_TRUE(XGetWMName(probe(), window, &wmName));
-    EXPECT_EQ(wmName.encoding, atom("COMPOUND_TEXT"));
-    char** list = nullptr;
-    int count = 0;
-    ASSERT_EQ(Xutf8TextPropertyToTextList(probe(), &wmName, &list, &count), Success);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(std::string(list[0]), polishTitle);
-    XFreeStringList(list);
-    XFree(wmName.value);
+    using Getter = Status (*)(Display*, Window, XTextProperty*);
+    for (const auto& [name, get] :
+         {std::pair<const char*, Getter>{"WM_NAME", XGetWMName},
+          std::pair<const char*, Getter>{"WM_ICON_NAME", XGetWMIconName}}) {
+        XTextProperty text{};
+        ASSERT_TRUE(get(probe(), window, &text)) << name;
+        EXPECT_EQ(text.encoding, atom("COMPOUND_TEXT")) << name;
+        char** list = nullptr;
+        int count = 0;
+        ASSERT_EQ(Xutf8TextPropertyToTextList(probe(), &text, &list, &count), Success) << name;
+        ASSERT_EQ(count, 1) << name;
+        EXPECT_EQ(std::string(list[0]), polishTitle) << name;
+        XFreeStringList(list);
+        XFree(text.value);
+    }
 
     const Property sizeHints = readProperty(window, "WM_NORMAL_HINTS");
     EXPECT_EQ(sizeHints.type, XA_WM_SIZE_HINTS);
@@ -535,17 +546,21 @@ void PrintTo(const TitleCase& c, std::ostream* out)
 class X11DisplayTitle : public X11DisplayTest, public testing::WithParamInterface<TitleCase> {};
 
 // WM_NAME is Latin-1 where the title fits it, so that any window manager
-// shows it; otherwise compound text.
+// shows it; otherwise compound text. The icon name goes the same way.
 TEST_P(X11DisplayTitle, OldStyleNameIsLatin1WhereItFits)
 {
     TopLevelWindowSpec spec = windowSpec();
     spec.titleUtf8 = GetParam().utf8;
     ASSERT_TRUE(display_->createWindow(mainWindow, spec));
-    const Property name = readProperty(xWindow(mainWindow), "WM_NAME");
-    EXPECT_EQ(name.type, atom(GetParam().encoding));
-    EXPECT_EQ(name.format, 8);
-    EXPECT_EQ(name.bytes, GetParam().wmName);
-    EXPECT_EQ(readProperty(xWindow(mainWindow), "_NET_WM_NAME").bytes, GetParam().utf8);
+    for (const char* property : {"WM_NAME", "WM_ICON_NAME"}) {
+        const Property name = readProperty(xWindow(mainWindow), property);
+        EXPECT_EQ(name.type, atom(GetParam().encoding)) << property;
+        EXPECT_EQ(name.format, 8) << property;
+        EXPECT_EQ(name.bytes, GetParam().wmName) << property;
+    }
+    for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+        EXPECT_EQ(readProperty(xWindow(mainWindow), property).bytes, GetParam().utf8) << property;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, X11DisplayTitle,
@@ -1002,6 +1017,49 @@ TEST_F(X11DisplayTest, FocusWithinTheWindowOrByPointerIsNoChange)
     EXPECT_EQ(focus[0].window, mainWindow);
 }
 
+// Another client's window taking the keyboard focus deactivates ours, and
+// giving it back activates it again.
+TEST_F(X11DisplayTest, AnotherClientTakingTheFocusAndGivingItBack)
+{
+    createAndShow(mainWindow);
+    takeUntilSentinel(mainWindow);
+    Display* p = probe();
+    const Window other = XCreateSimpleWindow(p, DefaultRootWindow(p), 700, 500, 80, 60, 0, 0, 0);
+    XMapWindow(p, other);
+    XSync(p, False);
+    XSetInputFocus(p, other, RevertToParent, CurrentTime);
+    XSync(p, False);
+    std::vector<DisplayEvent> focus =
+        ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].kind, focusOutKind);
+    EXPECT_EQ(focus[0].window, mainWindow);
+
+    XSetInputFocus(p, xWindow(mainWindow), RevertToParent, CurrentTime);
+    XSync(p, False);
+    focus = ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].kind, focusInKind);
+    EXPECT_EQ(focus[0].window, mainWindow);
+    XDestroyWindow(p, other);
+}
+
+// A keyboard grab (a window manager's key binding, say) lends the keys to
+// another client for a moment; the focus stays ours throughout.
+TEST_F(X11DisplayTest, AKeyboardGrabIsNoFocusChange)
+{
+    createAndShow(mainWindow);
+    takeUntilSentinel(mainWindow);
+    Display* p = probe();
+    ASSERT_EQ(
+        XGrabKeyboard(p, DefaultRootWindow(p), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+        GrabSuccess);
+    XSync(p, False);
+    XUngrabKeyboard(p, CurrentTime);
+    XSync(p, False);
+    EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind}).empty());
+}
+
 // ---- screen density ----
 
 struct DpiCase {
@@ -1050,9 +1108,111 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- connection ----
 
-TEST(X11DisplayOpen, FailsWithoutADisplay)
+// Sets DISPLAY (or, for null, unsets it) for one scope.
+class DisplayVariable {
+public:
+    explicit DisplayVariable(const char* value)
+    {
+        if (const char* old = std::getenv("DISPLAY")) {
+            saved_ = old;
+        }
+        value ? setenv("DISPLAY", value, 1) : unsetenv("DISPLAY");
+    }
+    DisplayVariable(const DisplayVariable&) = delete;
+    DisplayVariable& operator=(const DisplayVariable&) = delete;
+    ~DisplayVariable() { saved_ ? setenv("DISPLAY", saved_->c_str(), 1) : unsetenv("DISPLAY"); }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST(X11DisplayOpen, FailureNamesTheDisplayTried)
 {
+    struct Case {
+        const char* variable;    // DISPLAY, or null for unset
+        const char* displayName; // what open is given
+        const char* failure;
+    };
+    const char* const notSet =
+        "DISPLAY is not set; run the program in an X session, or under xvfb-run";
+    const Case cases[] = {
+        {nullptr, nullptr, notSet},
+        {"", nullptr, notSet},
+        {":64999", nullptr, "The X display \":64999\" cannot be opened"},
+        {nullptr, ":64998", "The X display \":64998\" cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        const DisplayVariable variable(c.variable);
+        std::string failure;
+        EXPECT_EQ(X11Display::open(c.displayName, &failure), nullptr);
+        EXPECT_EQ(failure, c.failure) << (c.variable ? c.variable : "(unset)");
+    }
+    // Without a place for the reason it fails all the same.
     EXPECT_EQ(X11Display::open(":64999"), nullptr);
+}
+
+TEST_F(X11DisplayTest, IsNamedAfterItsServerAndNotLost)
+{
+    EXPECT_EQ(display_->name(), std::string("X display \"") + server_.name() + "\"");
+    EXPECT_FALSE(display_->lost());
+}
+
+// Another client destroying our X window (xdotool windowclose) ends that
+// window only: it is reported gone and forgotten, and nothing is sent to it
+// after.
+TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsReportedGoneAndForgotten)
+{
+    createAndShow(mainWindow);
+    createAndShow(secondWindow, windowSpec(600, 500));
+    takeUntilSentinel(mainWindow);
+    XDestroyWindow(probe(), xWindow(mainWindow));
+    XSync(probe(), False);
+    const std::vector<DisplayEvent> events =
+        takeUntil([](const DisplayEvent& e) { return e.kind == Kind::WindowGone; });
+    const std::vector<DisplayEvent> gone = ofKinds(events, {Kind::WindowGone});
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].window, mainWindow);
+    EXPECT_EQ(xWindow(mainWindow), 0u);
+
+    testing::internal::CaptureStderr();
+    TestSurface pixels(clientWidth, clientHeight, TestSurface::Rows::TopDownTight);
+    display_->present(mainWindow, pixels.surface, RECT{0, 0, clientWidth, clientHeight});
+    display_->showWindow(mainWindow);
+    display_->hideWindow(mainWindow);
+    display_->focusWindow(mainWindow);
+    display_->destroyWindow(mainWindow);
+    syncDisplay();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "requests for a window that is gone";
+
+    // The other window is as it was.
+    EXPECT_FALSE(display_->lost());
+    EXPECT_NE(xWindow(secondWindow), 0u);
+    const std::vector<DisplayEvent> later = takeUntilSentinel(secondWindow);
+    EXPECT_TRUE(ofKinds(later, {Kind::WindowGone}).empty());
+}
+
+// Another client having our connection killed (xdotool windowkill): the
+// display is lost, and nothing of Xlib's own is printed.
+TEST_F(X11DisplayTest, AConnectionKilledByAnotherClientIsLostQuietly)
+{
+    createAndShow(mainWindow);
+    const std::string name = display_->name();
+    testing::internal::CaptureStderr();
+    XKillClient(probe(), xWindow(mainWindow));
+    XSync(probe(), False);
+    std::vector<DisplayEvent> events;
+    bool alive = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (alive && std::chrono::steady_clock::now() < deadline) {
+        alive = display_->takeEvents(events, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(alive) << "the connection outlived its killing";
+    EXPECT_TRUE(display_->lost());
+    EXPECT_EQ(display_->name(), name);
+    EXPECT_FALSE(display_->createWindow(secondWindow, windowSpec()));
+    display_.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(X11DisplayTest, LostServerEndsTheEventsWithoutEndingTheProcess)
@@ -1070,6 +1230,7 @@ TEST_F(X11DisplayTest, LostServerEndsTheEventsWithoutEndingTheProcess)
     std::vector<DisplayEvent> events;
     EXPECT_FALSE(display_->takeEvents(events, true));
     EXPECT_FALSE(display_->takeEvents(events, false));
+    EXPECT_TRUE(display_->lost());
     EXPECT_FALSE(display_->createWindow(secondWindow, windowSpec()));
     display_->showWindow(mainWindow);
     display_->hideWindow(mainWindow);
