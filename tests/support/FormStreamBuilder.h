@@ -1,10 +1,14 @@
 #pragma once
 
 // Writes form streams by hand, one value at a time, for fixtures that show
-// one fault each.
+// one fault each. Unlike the form compiler it writes whatever it is told,
+// damage included.
+
+#include "platform/classes/FormStreamFormat.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +16,7 @@ namespace testing_support {
 
 class FormStreamBuilder {
 public:
-    FormStreamBuilder& signature(std::string_view text = "TPF0");
+    FormStreamBuilder& signature(std::string_view text = formSignature);
     // Class name and object name.
     FormStreamBuilder& object(std::string_view className, std::string_view name);
     // Ends a list of properties or of children.
@@ -31,7 +35,7 @@ public:
 
 private:
     void shortString(std::string_view text);
-    void u32(std::uint32_t value);
+    void lengthPrefixed(std::span<const std::uint8_t> bytes);
 
     std::vector<std::uint8_t> bytes_;
 };
