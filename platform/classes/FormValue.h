@@ -75,10 +75,9 @@ public:
         return bits;
     }
 
+private:
     // "an integer", "a string", ... for messages.
     std::string_view description() const;
-
-private:
     [[noreturn]] void wrongType(std::string_view wanted) const;
     [[noreturn]] static void unknownIdentifier(const std::string& name);
 };

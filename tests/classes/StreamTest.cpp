@@ -104,7 +104,8 @@ TEST(MemoryStream, AMoveTakesTheBytesAndPositionAndLeavesTheOtherEmpty)
         TMemoryStream from = owned ? TMemoryStream(Bytes{7, 8, 9}) : TMemoryStream::View(viewed);
         from.SetPosition(1);
         TMemoryStream to(std::move(from));
-        EXPECT_EQ(Bytes(to.Bytes().begin(), to.Bytes().end()), (Bytes{7, 8, 9}));
+        ASSERT_EQ(to.Size(), 3u);
+        EXPECT_EQ(Bytes(to.Memory(), to.Memory() + to.Size()), (Bytes{7, 8, 9}));
         EXPECT_EQ(to.Position(), 1u);
         EXPECT_EQ(to.ReadByte(), 8);
         if (!owned) {
