@@ -21,32 +21,18 @@ namespace {
 
 // A small valid form: the form with one property, then the children the
 // case adds, then the ends.
-std::vector<std::uint8_t> form(const std::function<void(FormStreamBuilder&)>& children,
-                               const std::function<void(FormStreamBuilder&)>& properties = {})
+std::vector<std::uint8_t> form(const FormPart& children, const FormPart& properties = {})
 {
-    FormStreamBuilder b;
-    b.signature().object("TForm1", "Form1").property("Left").integer(264);
-    if (properties) {
-        properties(b);
-    }
-    b.end();
-    if (children) {
-        children(b);
-    }
-    b.end();
-    return b.bytes();
+    return formStream(
+        "TForm1", "Form1",
+        [&](FormStreamBuilder& b) { b.property("Left").integer(264).with(properties); }, children);
 }
 
-std::function<void(FormStreamBuilder&)> image(const char* name,
-                                              std::function<void(FormStreamBuilder&)> props = {})
+FormPart image(const char* name, FormPart props = {})
 {
-    return [name, props](FormStreamBuilder& b) {
-        b.object("TImage", name).property("Left").integer(1);
-        if (props) {
-            props(b);
-        }
-        b.end().end();
-    };
+    return childObject("TImage", name, [props](FormStreamBuilder& b) {
+        b.property("Left").integer(1).with(props);
+    });
 }
 
 } // namespace

@@ -207,34 +207,21 @@ protected:
     void TearDown() override { EXPECT_EQ(TSample::alive, 0); }
 };
 
-// A form named Form1 with one property, then the children the case adds,
-// then the ends.
-Bytes form(const std::function<void(FormStreamBuilder&)>& children,
-           const std::function<void(FormStreamBuilder&)>& properties = {})
+// A small valid form: the form with one property, then the children the
+// case adds, then the ends.
+Bytes form(const FormPart& children, const FormPart& properties = {})
 {
-    FormStreamBuilder b;
-    b.signature().object("TSampleForm", "Form1").property("Number").integer(264);
-    if (properties) {
-        properties(b);
-    }
-    b.end();
-    if (children) {
-        children(b);
-    }
-    b.end();
-    return b.bytes();
+    return formStream(
+        "TSampleForm", "Form1",
+        [&](FormStreamBuilder& b) { b.property("Number").integer(264).with(properties); },
+        children);
 }
 
-std::function<void(FormStreamBuilder&)> item(const char* name,
-                                             std::function<void(FormStreamBuilder&)> props = {})
+FormPart item(const char* name, FormPart props = {})
 {
-    return [name, props](FormStreamBuilder& b) {
-        b.object("TSample", name).property("Number").integer(1);
-        if (props) {
-            props(b);
-        }
-        b.end().end();
-    };
+    return childObject("TSample", name, [props](FormStreamBuilder& b) {
+        b.property("Number").integer(1).with(props);
+    });
 }
 
 } // namespace
@@ -445,11 +432,8 @@ INSTANTIATE_TEST_SUITE_P(
                         .signature()
                         .object("TSampleForm", "Form1")
                         .property("Text")
-                        .rawByte(12)
-                        .rawByte(0xFF)
-                        .rawByte(0xFF)
-                        .rawByte(0xFF)
-                        .rawByte(0x7F)
+                        .valueType(FormValueType::LongString)
+                        .length(0x7FFFFFFF)
                         .bytes(),
                     "Error reading Form1.Text: a long string of 2147483647 bytes is cut "
                     "short, 0 left"},
@@ -458,11 +442,8 @@ INSTANTIATE_TEST_SUITE_P(
                         .signature()
                         .object("TSampleForm", "Form1")
                         .property("Data")
-                        .rawByte(10)
-                        .rawByte(5)
-                        .rawByte(0)
-                        .rawByte(0)
-                        .rawByte(0)
+                        .valueType(FormValueType::Binary)
+                        .length(5)
                         .rawByte(1)
                         .rawByte(2)
                         .bytes(),

@@ -2,6 +2,9 @@
 
 #include "platform/classes/LittleEndian.h"
 
+#include <string>
+#include <utility>
+
 namespace testing_support {
 
 namespace {
@@ -107,10 +110,46 @@ FormStreamBuilder& FormStreamBuilder::set(std::initializer_list<std::string_view
     return *this;
 }
 
+FormStreamBuilder& FormStreamBuilder::valueType(FormValueType type)
+{
+    put(bytes_, type);
+    return *this;
+}
+
+FormStreamBuilder& FormStreamBuilder::length(std::uint32_t value)
+{
+    little_endian::append32(bytes_, value);
+    return *this;
+}
+
 FormStreamBuilder& FormStreamBuilder::rawByte(std::uint8_t byte)
 {
     bytes_.push_back(byte);
     return *this;
+}
+
+FormStreamBuilder& FormStreamBuilder::with(const std::function<void(FormStreamBuilder&)>& part)
+{
+    if (part) {
+        part(*this);
+    }
+    return *this;
+}
+
+std::vector<std::uint8_t> formStream(std::string_view rootClass, std::string_view rootName,
+                                     const FormPart& properties, const FormPart& children)
+{
+    FormStreamBuilder b;
+    b.signature().object(rootClass, rootName).with(properties).end().with(children).end();
+    return b.bytes();
+}
+
+FormPart childObject(std::string_view className, std::string_view name, FormPart properties)
+{
+    return [className = std::string(className), name = std::string(name),
+            properties = std::move(properties)](FormStreamBuilder& b) {
+        b.object(className, name).with(properties).end().end();
+    };
 }
 
 } // namespace testing_support

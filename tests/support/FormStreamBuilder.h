@@ -7,6 +7,7 @@
 #include "platform/classes/FormStreamFormat.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -29,7 +30,15 @@ public:
     FormStreamBuilder& boolean(bool value);
     FormStreamBuilder& binary(const std::vector<std::uint8_t>& bytes);
     FormStreamBuilder& set(std::initializer_list<std::string_view> members);
+    // Pieces of damage: a type byte or a length without the value it
+    // announces, any byte at all.
+    FormStreamBuilder& valueType(FormValueType type);
+    FormStreamBuilder& length(std::uint32_t value);
     FormStreamBuilder& rawByte(std::uint8_t byte);
+
+    // Writes what part writes, if there is a part: for fixtures put
+    // together from pieces.
+    FormStreamBuilder& with(const std::function<void(FormStreamBuilder&)>& part);
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
@@ -39,5 +48,16 @@ private:
 
     std::vector<std::uint8_t> bytes_;
 };
+
+// A piece of a stream that a fixture adds.
+using FormPart = std::function<void(FormStreamBuilder&)>;
+
+// The signature, then the root object with the properties and then the
+// children that the parts write, each list ended.
+std::vector<std::uint8_t> formStream(std::string_view rootClass, std::string_view rootName,
+                                     const FormPart& properties, const FormPart& children);
+
+// A child object with the properties the part writes, and no children.
+FormPart childObject(std::string_view className, std::string_view name, FormPart properties);
 
 } // namespace testing_support
