@@ -61,14 +61,17 @@ void TReader::ReadRootComponent()
     root_.Loaded();
 }
 
+std::string TReader::readListEntry(const TComponent& component)
+{
+    std::string name;
+    within(nameOf(component), [&] { name = readShortString(); });
+    return name;
+}
+
 void TReader::readProperties(TComponent& component, const ClassInfo& info)
 {
-    for (;;) {
-        std::string name;
-        within(nameOf(component), [&] { name = readShortString(); });
-        if (name.empty()) {
-            return;
-        }
+    for (std::string name = readListEntry(component); !name.empty();
+         name = readListEntry(component)) {
         readProperty(component, info, name);
     }
 }
@@ -87,12 +90,8 @@ void TReader::readProperty(TComponent& component, const ClassInfo& info, const s
 
 void TReader::readChildren(TComponent& parent, int depth)
 {
-    for (;;) {
-        std::string className;
-        within(nameOf(parent), [&] { className = readShortString(); });
-        if (className.empty()) {
-            return;
-        }
+    for (std::string className = readListEntry(parent); !className.empty();
+         className = readListEntry(parent)) {
         readChild(parent, className, depth);
     }
 }
