@@ -1,24 +1,12 @@
 #pragma once
 
+#include "platform/classes/FormStreamFormat.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// One property value as the form stream stores it: a type byte, then data.
-enum class FormValueType : std::uint8_t {
-    Int8 = 2,
-    Int16 = 3,
-    Int32 = 4,
-    String = 6,
-    Identifier = 7,
-    False = 8,
-    True = 9,
-    Binary = 10,
-    Set = 11,
-    LongString = 12,
-};
 
 // An identifier and the value it stands for, for properties of an
 // enumerated type.
@@ -87,10 +75,9 @@ public:
         return bits;
     }
 
+private:
     // "an integer", "a string", ... for messages.
     std::string_view description() const;
-
-private:
     [[noreturn]] void wrongType(std::string_view wanted) const;
     [[noreturn]] static void unknownIdentifier(const std::string& name);
 };

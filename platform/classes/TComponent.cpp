@@ -20,16 +20,6 @@ TComponent::~TComponent()
     }
 }
 
-TComponent* TComponent::FindComponent(std::string_view Name) const
-{
-    for (TComponent* component : components_) {
-        if (component->Name() == Name) {
-            return component;
-        }
-    }
-    return nullptr;
-}
-
 void TComponent::InsertComponent(TComponent* component)
 {
     components_.push_back(component);

@@ -20,7 +20,6 @@ public:
 
     std::size_t ComponentCount() const { return components_.size(); }
     TComponent* Components(std::size_t Index) const { return components_.at(Index); }
-    TComponent* FindComponent(std::string_view Name) const;
 
     // Called once the form stream has set every stored property.
     virtual void Loaded() { loading_ = false; }

@@ -22,6 +22,11 @@ TMemoryStream::TMemoryStream(TMemoryStream&& other) noexcept
     // A moved vector keeps its buffer, so an owned span stays valid; a view
     // is copied as it is.
     bytes_ = owned_.empty() ? other.bytes_ : std::span<const std::uint8_t>(owned_);
+    // The other stream is left empty rather than viewing bytes it no longer
+    // owns.
+    other.owned_.clear();
+    other.bytes_ = {};
+    other.position_ = 0;
 }
 
 std::size_t TMemoryStream::Read(void* buffer, std::size_t count)

@@ -22,7 +22,6 @@ public:
     std::size_t Position() const override { return position_; }
     void SetPosition(std::size_t position) override;
 
-    std::span<const std::uint8_t> Bytes() const { return bytes_; }
     const std::uint8_t* Memory() const override { return bytes_.data(); }
 
     std::string_view ClassName() const override { return "TMemoryStream"; }

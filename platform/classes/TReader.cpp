@@ -5,13 +5,9 @@
 #include "platform/classes/TComponent.h"
 #include "platform/classes/TStream.h"
 
-#include <cstring>
+#include <string_view>
 
 namespace {
-
-// Deeper nesting than this is no form of ours; the limit keeps a damaged
-// stream from exhausting the stack.
-constexpr int maxNesting = 32;
 
 // A read error that already says where it happened, so that enclosing
 // levels pass it on unchanged.
@@ -47,10 +43,11 @@ void TReader::ReadRootComponent()
 {
     const std::string rootClass(published_.rootClass->name);
     within("form stream", [&] {
-        char signature[4];
+        char signature[formSignature.size()];
         stream_.ReadBuffer(signature, sizeof signature);
-        if (std::memcmp(signature, "TPF0", 4) != 0) {
-            throw EReadError("invalid stream format: the signature is not \"TPF0\"");
+        if (std::string_view(signature, sizeof signature) != formSignature) {
+            throw EReadError("invalid stream format: the signature is not \"" +
+                             std::string(formSignature) + "\"");
         }
         const std::string className = readShortString();
         if (className != rootClass) {
@@ -64,14 +61,17 @@ void TReader::ReadRootComponent()
     root_.Loaded();
 }
 
+std::string TReader::readListEntry(const TComponent& component)
+{
+    std::string name;
+    within(nameOf(component), [&] { name = readShortString(); });
+    return name;
+}
+
 void TReader::readProperties(TComponent& component, const ClassInfo& info)
 {
-    for (;;) {
-        std::string name;
-        within(nameOf(component), [&] { name = readShortString(); });
-        if (name.empty()) {
-            return;
-        }
+    for (std::string name = readListEntry(component); !name.empty();
+         name = readListEntry(component)) {
         readProperty(component, info, name);
     }
 }
@@ -90,12 +90,8 @@ void TReader::readProperty(TComponent& component, const ClassInfo& info, const s
 
 void TReader::readChildren(TComponent& parent, int depth)
 {
-    for (;;) {
-        std::string className;
-        within(nameOf(parent), [&] { className = readShortString(); });
-        if (className.empty()) {
-            return;
-        }
+    for (std::string className = readListEntry(parent); !className.empty();
+         className = readListEntry(parent)) {
         readChild(parent, className, depth);
     }
 }
@@ -105,7 +101,9 @@ void TReader::readChild(TComponent& parent, const std::string& className, int de
     std::string name;
     within("a child of " + nameOf(parent), [&] {
         name = readShortString();
-        if (depth >= maxNesting) {
+        // depth is the parent's level, the root's being 1. The limit keeps
+        // a damaged stream from exhausting the stack.
+        if (depth + 1 > maxFormNesting) {
             throw EReadError("objects are nested too deeply");
         }
     });

@@ -26,6 +26,9 @@ public:
 private:
     TNotifyEvent method(std::string_view name) const override;
 
+    // The next name of a component's list of properties or of children,
+    // which an empty name ends.
+    std::string readListEntry(const TComponent& component);
     void readProperties(TComponent& component, const ClassInfo& info);
     void readProperty(TComponent& component, const ClassInfo& info, const std::string& name);
     void readChildren(TComponent& parent, int depth);

@@ -1,6 +1,7 @@
 #include "platform/classes/TStream.h"
 
 #include "platform/classes/Exception.h"
+#include "platform/classes/LittleEndian.h"
 
 #include <string>
 
@@ -57,20 +58,18 @@ std::uint8_t TStream::ReadByte()
     return value;
 }
 
-// All numbers in the stored formats are little-endian.
 std::uint16_t TStream::ReadUInt16()
 {
     std::uint8_t bytes[2];
     ReadBuffer(bytes, sizeof bytes);
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    return little_endian::u16(bytes, 0);
 }
 
 std::uint32_t TStream::ReadUInt32()
 {
     std::uint8_t bytes[4];
     ReadBuffer(bytes, sizeof bytes);
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return little_endian::u32(bytes, 0);
 }
 
 std::int32_t TStream::ReadInt32()

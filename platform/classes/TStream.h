@@ -34,6 +34,7 @@ public:
     void Skip(std::size_t count);
 
     std::uint8_t ReadByte();
+    // Numbers are stored little-endian.
     std::uint16_t ReadUInt16();
     std::uint32_t ReadUInt32();
     std::int32_t ReadInt32();

@@ -1,3 +1,7 @@
+// TForm1 built from form resources of the test's own: a small valid one, a
+// missing one, and damage that only the program's classes notice, each
+// failing cleanly with no graphics handle left behind.
+
 #include "app/Unit1.h"
 #include "platform/classes/Exception.h"
 #include "platform/gdi/Gdi.h"
@@ -17,32 +21,18 @@ namespace {
 
 // A small valid form: the form with one property, then the children the
 // case adds, then the ends.
-std::vector<std::uint8_t> form(const std::function<void(FormStreamBuilder&)>& children,
-                               const std::function<void(FormStreamBuilder&)>& properties = {})
+std::vector<std::uint8_t> form(const FormPart& children, const FormPart& properties = {})
 {
-    FormStreamBuilder b;
-    b.signature().object("TForm1", "Form1").property("Left").integer(264);
-    if (properties) {
-        properties(b);
-    }
-    b.end();
-    if (children) {
-        children(b);
-    }
-    b.end();
-    return b.bytes();
+    return formStream(
+        "TForm1", "Form1",
+        [&](FormStreamBuilder& b) { b.property("Left").integer(264).with(properties); }, children);
 }
 
-std::function<void(FormStreamBuilder&)> image(const char* name,
-                                              std::function<void(FormStreamBuilder&)> props = {})
+FormPart image(const char* name, FormPart props = {})
 {
-    return [name, props](FormStreamBuilder& b) {
-        b.object("TImage", name).property("Left").integer(1);
-        if (props) {
-            props(b);
-        }
-        b.end().end();
-    };
+    return childObject("TImage", name, [props](FormStreamBuilder& b) {
+        b.property("Left").integer(1).with(props);
+    });
 }
 
 } // namespace
@@ -100,85 +90,20 @@ std::vector<std::uint8_t> damagedPicture()
     return makeRecord("TBitmap", file);
 }
 
-std::vector<std::uint8_t> nestedTooDeeply()
-{
-    FormStreamBuilder b;
-    b.signature().object("TForm1", "Form1").end();
-    for (int i = 0; i < 40; ++i) {
-        b.object("TButton", "Button1").end();
-    }
-    return b.bytes();
-}
-
+// The reader's own faults are tested beside it, against classes of that
+// test's own; these are the ones that only the program's classes raise.
 INSTANTIATE_TEST_SUITE_P(
-    Table, DamagedForms,
+    ProgramClasses, DamagedForms,
     ::testing::Values(
-        DamagedForm{"BadSignature", FormStreamBuilder().signature("TPF1").bytes(),
-                    "Error reading form stream: invalid stream format: the signature is not "
-                    "\"TPF0\""},
-        DamagedForm{
-            "Empty", {}, "Error reading form stream: Stream read error: 4 bytes wanted, 0 left"},
-        DamagedForm{"OtherRootClass",
-                    FormStreamBuilder().signature().object("TForm2", "Form2").end().end().bytes(),
-                    "Error reading form stream: the stream holds a TForm2, not a TForm1"},
-        DamagedForm{"UnknownClass", form([](auto& b) { b.object("TMemo", "Memo1").end().end(); }),
-                    "Error reading Memo1: class TMemo not found"},
-        DamagedForm{"UnknownProperty", form({}, [](auto& b) { b.property("Colour").integer(1); }),
-                    "Error reading Form1.Colour: a TForm1 has no such property"},
-        DamagedForm{"WrongType", form({}, [](auto& b) { b.property("Top").string("155"); }),
-                    "Error reading Form1.Top: expects an integer, got a string"},
-        DamagedForm{"WrongTypeInChild",
-                    form(image("Image2", [](auto& b) { b.property("Stretch").integer(1); })),
-                    "Error reading Image2.Stretch: expects a boolean, got an integer"},
-        DamagedForm{"UnknownIdentifier",
-                    form({}, [](auto& b) { b.property("BorderStyle").identifier("bsRound"); }),
-                    "Error reading Form1.BorderStyle: unknown identifier 'bsRound'"},
-        DamagedForm{"UnknownSetMember",
-                    form({},
-                         [](auto& b) {
-                             b.property("Font.Style").set({"fsBold", "fsWide"});
-                         }),
-                    "Error reading Form1.Font.Style: unknown identifier 'fsWide'"},
         DamagedForm{"UnknownColour",
                     form({}, [](auto& b) { b.property("Color").identifier("clMauve"); }),
                     "Error reading Form1.Color: unknown identifier 'clMauve'"},
-        DamagedForm{
-            "NoSuchMethod", form([](auto& b) {
-                b.object("TButton", "Button1").property("OnClick").identifier("Button1Press");
-                b.end().end();
-            }),
-            "Error reading Button1.OnClick: Form1 has no method Button1Press"},
-        DamagedForm{"NoSuchMember", form(image("Image9")),
-                    "Error reading Image9: Form1 has no member Image9"},
-        DamagedForm{"MemberOfAnotherType",
-                    form([](auto& b) { b.object("TLabel", "Image1").end().end(); }),
-                    "Error reading Image1: member Image1 of Form1 cannot hold a TLabel"},
-        DamagedForm{"UnknownValueType", form({}, [](auto& b) { b.property("Top").rawByte(13); }),
-                    "Error reading Form1.Top: unknown value type 13"},
-        DamagedForm{"LongStringCutShort",
-                    FormStreamBuilder()
-                        .signature()
-                        .object("TForm1", "Form1")
-                        .property("Caption")
-                        .rawByte(12)
-                        .rawByte(0xFF)
-                        .rawByte(0xFF)
-                        .rawByte(0xFF)
-                        .rawByte(0x7F)
-                        .bytes(),
-                    "Error reading Form1.Caption: a long string of 2147483647 bytes is cut "
-                    "short, 0 left"},
         DamagedForm{
             "DamagedPicture",
             form(image("Image2",
                        [](auto& b) { b.property("Picture.Data").binary(damagedPicture()); })),
             "Error reading Image2.Picture.Data: Bitmap image is not valid: signature is "
-            "not \"BM\""},
-        DamagedForm{"NestedTooDeeply", nestedTooDeeply(),
-                    "Error reading a child of Button1: objects are nested too deeply"},
-        DamagedForm{"NoEndOfChildren",
-                    FormStreamBuilder().signature().object("TForm1", "Form1").end().bytes(),
-                    "Error reading Form1: Stream read error: 1 bytes wanted, 0 left"}),
+            "not \"BM\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormStream, CutShortAnywhereFailsCleanly)

@@ -1,23 +1,37 @@
 #include "tests/support/TestBitmaps.h"
 
-#include <algorithm>
+#include "platform/classes/LittleEndian.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace testing_support {
 
+namespace {
+
+// Checked, so that a fixture written past its end fails where it is made.
+void checkRoom(const Bytes& bytes, std::size_t at, std::size_t size)
+{
+    if (at > bytes.size() || size > bytes.size() - at) {
+        throw std::out_of_range("a field at " + std::to_string(at) + " past the end of " +
+                                std::to_string(bytes.size()) + " bytes");
+    }
+}
+
+} // namespace
+
 void putU16(Bytes& bytes, std::size_t at, std::uint16_t value)
 {
-    bytes.at(at) = static_cast<std::uint8_t>(value);
-    bytes.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+    checkRoom(bytes, at, 2);
+    little_endian::put16(bytes, at, value);
 }
 
 void putU32(Bytes& bytes, std::size_t at, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) {
-        bytes.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    checkRoom(bytes, at, 4);
+    little_endian::put32(bytes, at, value);
 }
 
 Bytes makeBmpFile(int width, int height, const std::function<std::uint32_t(int, int)>& color,
@@ -54,11 +68,12 @@ Bytes makeBmpFile(int width, int height, const std::function<std::uint32_t(int, 
 
 Bytes makeRecord(std::string_view className, const Bytes& data)
 {
-    Bytes record(1 + className.size() + 4 + data.size());
-    record[0] = static_cast<std::uint8_t>(className.size());
-    std::copy(className.begin(), className.end(), record.begin() + 1);
-    putU32(record, 1 + className.size(), static_cast<std::uint32_t>(data.size()));
-    std::copy(data.begin(), data.end(), record.begin() + 5 + static_cast<long>(className.size()));
+    Bytes record;
+    record.reserve(1 + className.size() + 4 + data.size());
+    record.push_back(static_cast<std::uint8_t>(className.size()));
+    record.insert(record.end(), className.begin(), className.end());
+    little_endian::append32(record, static_cast<std::uint32_t>(data.size()));
+    record.insert(record.end(), data.begin(), data.end());
     return record;
 }
 
@@ -73,8 +88,9 @@ Bytes readFile(const std::string& path)
 
 std::uint32_t bmpPixel(const Bytes& file, int x, int y)
 {
-    const std::uint32_t width = file.at(18) | file.at(19) << 8;
-    const std::uint32_t height = file.at(22) | file.at(23) << 8;
+    checkRoom(file, 18, 8);
+    const std::uint32_t width = little_endian::u32(file, 18);
+    const std::uint32_t height = little_endian::u32(file, 22);
     const std::size_t stride = (width * 3 + 3) / 4 * 4;
     const std::size_t at =
         54 + (height - 1 - static_cast<std::size_t>(y)) * stride + 3 * static_cast<std::size_t>(x);

@@ -1,5 +1,6 @@
 #include "tools/form_compiler/FormBinaryWriter.h"
 
+#include "platform/classes/LittleEndian.h"
 #include "tools/form_compiler/CompileError.h"
 
 #include <limits>
@@ -8,23 +9,22 @@
 
 namespace {
 
-// The value types of the stream.
-constexpr std::uint8_t int8Type = 2;
-constexpr std::uint8_t int16Type = 3;
-constexpr std::uint8_t int32Type = 4;
-constexpr std::uint8_t stringType = 6;
-constexpr std::uint8_t identifierType = 7;
-constexpr std::uint8_t falseType = 8;
-constexpr std::uint8_t trueType = 9;
-constexpr std::uint8_t binaryType = 10;
-constexpr std::uint8_t setType = 11;
-constexpr std::uint8_t longStringType = 12;
-
-constexpr std::size_t maxShortString = 255;
+constexpr std::uint64_t maxLength = std::numeric_limits<std::uint32_t>::max();
 
 template <typename T> bool fits(std::int32_t value)
 {
     return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
+}
+
+std::span<const std::uint8_t> bytesOf(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+[[noreturn]] void tooLong(const char* what, std::uint64_t size)
+{
+    throw CompileError(std::string(what) + " of " + std::to_string(size) +
+                       " bytes is too long for the form stream");
 }
 
 } // namespace
@@ -32,8 +32,7 @@ template <typename T> bool fits(std::int32_t value)
 std::vector<std::uint8_t> FormBinaryWriter::write(const FormObject& root)
 {
     FormBinaryWriter writer;
-    constexpr std::string_view signature = "TPF0";
-    writer.out_.assign(signature.begin(), signature.end());
+    writer.out_.assign(formSignature.begin(), formSignature.end());
     writer.writeObject(root);
     return std::move(writer.out_);
 }
@@ -61,23 +60,24 @@ void FormBinaryWriter::writeValue(const FormPropertyValue& value)
             if constexpr (std::is_same_v<T, std::int32_t>) {
                 writeInteger(v);
             } else if constexpr (std::is_same_v<T, bool>) {
-                writeType(v ? trueType : falseType);
+                writeType(v ? FormValueType::True : FormValueType::False);
             } else if constexpr (std::is_same_v<T, FormString>) {
                 writeString(v.bytes);
             } else if constexpr (std::is_same_v<T, FormIdentifier>) {
-                writeType(identifierType);
+                writeType(FormValueType::Identifier);
                 writeShortString(v.name);
             } else if constexpr (std::is_same_v<T, FormSet>) {
-                writeType(setType);
+                writeType(FormValueType::Set);
                 for (const std::string& member : v.members) {
                     writeShortString(member);
                 }
                 out_.push_back(0);
+            } else if constexpr (std::is_same_v<T, FormBinary>) {
+                writeType(FormValueType::Binary);
+                writeLengthPrefixed(v.bytes);
             } else {
-                static_assert(std::is_same_v<T, FormBinary>);
-                writeType(binaryType);
-                writeLongBytes(std::string_view(reinterpret_cast<const char*>(v.bytes.data()),
-                                                v.bytes.size()));
+                static_assert(std::is_same_v<T, FormPicture>);
+                writePicture(v);
             }
         },
         value);
@@ -86,31 +86,47 @@ void FormBinaryWriter::writeValue(const FormPropertyValue& value)
 void FormBinaryWriter::writeInteger(std::int32_t value)
 {
     if (fits<std::int8_t>(value)) {
-        writeType(int8Type);
+        writeType(FormValueType::Int8);
         out_.push_back(static_cast<std::uint8_t>(value));
     } else if (fits<std::int16_t>(value)) {
-        writeType(int16Type);
-        writeU16(static_cast<std::uint16_t>(value));
+        writeType(FormValueType::Int16);
+        little_endian::append16(out_, static_cast<std::uint16_t>(value));
     } else {
-        writeType(int32Type);
-        writeU32(static_cast<std::uint32_t>(value));
+        writeType(FormValueType::Int32);
+        little_endian::append32(out_, static_cast<std::uint32_t>(value));
     }
 }
 
 void FormBinaryWriter::writeString(const std::string& bytes)
 {
-    if (bytes.size() <= maxShortString) {
-        writeType(stringType);
+    if (bytes.size() <= maxShortStringLength) {
+        writeType(FormValueType::String);
         writeShortString(bytes);
         return;
     }
-    writeType(longStringType);
-    writeLongBytes(bytes);
+    writeType(FormValueType::LongString);
+    writeLengthPrefixed(bytesOf(bytes));
+}
+
+// A picture record is the graphic class as a short string, the 32-bit
+// length of the file, then the file; the graphic class named reads the
+// rest back.
+void FormBinaryWriter::writePicture(const FormPicture& picture)
+{
+    const std::uint64_t recordSize =
+        1 + std::uint64_t{picture.graphicClass.size()} + 4 + picture.file.size();
+    if (recordSize > maxLength) {
+        tooLong("a picture", picture.file.size());
+    }
+    writeType(FormValueType::Binary);
+    little_endian::append32(out_, static_cast<std::uint32_t>(recordSize));
+    writeShortString(picture.graphicClass);
+    writeLengthPrefixed(picture.file);
 }
 
 void FormBinaryWriter::writeShortString(std::string_view text)
 {
-    if (text.size() > maxShortString) {
+    if (text.size() > maxShortStringLength) {
         throw CompileError("the name " + std::string(text.substr(0, 40)) + "... has " +
                            std::to_string(text.size()) +
                            " bytes, more than a short string holds (255)");
@@ -119,30 +135,16 @@ void FormBinaryWriter::writeShortString(std::string_view text)
     out_.insert(out_.end(), text.begin(), text.end());
 }
 
-void FormBinaryWriter::writeLongBytes(std::string_view bytes)
+void FormBinaryWriter::writeLengthPrefixed(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-        throw CompileError("a value of " + std::to_string(bytes.size()) +
-                           " bytes is too long for the form stream");
+    if (bytes.size() > maxLength) {
+        tooLong("a value", bytes.size());
     }
-    writeU32(static_cast<std::uint32_t>(bytes.size()));
+    little_endian::append32(out_, static_cast<std::uint32_t>(bytes.size()));
     out_.insert(out_.end(), bytes.begin(), bytes.end());
 }
 
-void FormBinaryWriter::writeType(std::uint8_t type)
+void FormBinaryWriter::writeType(FormValueType type)
 {
-    out_.push_back(type);
-}
-
-void FormBinaryWriter::writeU16(std::uint16_t value)
-{
-    out_.push_back(static_cast<std::uint8_t>(value));
-    out_.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void FormBinaryWriter::writeU32(std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        out_.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
+    out_.push_back(static_cast<std::uint8_t>(type));
 }

@@ -1,6 +1,8 @@
 #include "tools/form_compiler/FormTextParser.h"
 
+#include "platform/classes/FormStreamFormat.h"
 #include "platform/gdi/CodePage.h"
+#include "platform/gdi/Utf8.h"
 #include "tools/form_compiler/CompileError.h"
 #include "tools/form_compiler/WholeFile.h"
 
@@ -9,13 +11,6 @@
 #include <limits>
 
 namespace {
-
-// The stream stores names and identifiers as short strings.
-constexpr std::size_t maxShortString = 255;
-// The program's reader refuses deeper nesting, so a deeper form could never
-// load; refusing it here also bounds the recursion.
-constexpr int maxNesting = 32;
-constexpr char32_t maxCodePoint = 0x10FFFF;
 
 bool isDigit(char c)
 {
@@ -46,84 +41,11 @@ int hexDigit(char c)
     return -1;
 }
 
-bool isContinuationByte(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 sequence at text[at], or 0.
-std::size_t utf8SequenceLength(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    char32_t c = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, minimum = 0x80, c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, minimum = 0x800, c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, minimum = 0x10000, c = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (!isContinuationByte(byte(i))) {
-            return 0;
-        }
-        c = c << 6 | (byte(i) & 0x3F);
-    }
-    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    return c < minimum || c > maxCodePoint || surrogate ? 0 : length;
-}
-
-char32_t decodeUtf8(std::string_view text, std::size_t at)
-{
-    const std::size_t length = utf8SequenceLength(text, at);
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (length <= 1) {
-        return lead;
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    }
-    return c;
-}
-
 std::string codePointName(char32_t c)
 {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
     return name;
-}
-
-void appendU32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-// A picture record: the graphic class as a short string, the 32-bit length
-// of the file, then the file.
-std::vector<std::uint8_t> bitmapRecord(const std::vector<std::uint8_t>& file)
-{
-    constexpr std::string_view graphicClass = "TBitmap";
-    std::vector<std::uint8_t> record;
-    record.reserve(1 + graphicClass.size() + 4 + file.size());
-    record.push_back(static_cast<std::uint8_t>(graphicClass.size()));
-    record.insert(record.end(), graphicClass.begin(), graphicClass.end());
-    appendU32(record, static_cast<std::uint32_t>(file.size()));
-    record.insert(record.end(), file.begin(), file.end());
-    return record;
 }
 
 // A plain file name: the notation keeps pictures next to the form text.
@@ -180,7 +102,7 @@ FormTextParser::Location FormTextParser::locate(std::size_t at) const
         if (text_[i] == '\n') {
             ++location.line;
             location.column = 1;
-        } else if (!isContinuationByte(static_cast<unsigned char>(text_[i]))) {
+        } else if (!isUtf8Continuation(static_cast<unsigned char>(text_[i]))) {
             ++location.column;
         }
     }
@@ -196,7 +118,7 @@ void FormTextParser::fail(std::size_t at, const std::string& message) const
 void FormTextParser::checkUtf8() const
 {
     for (std::size_t at = 0; at < text_.size();) {
-        const std::size_t length = utf8SequenceLength(text_, at);
+        const std::size_t length = decodeUtf8(text_, at).length;
         if (length == 0) {
             fail(at, "expected UTF-8 text, found a byte that is not part of a UTF-8 character");
         }
@@ -260,8 +182,8 @@ void FormTextParser::expect(char c, const char* message)
 FormObject FormTextParser::parseObject(int depth)
 {
     const std::size_t start = pos_;
-    if (depth > maxNesting) {
-        fail(start, "expected objects nested at most " + std::to_string(maxNesting) + " deep");
+    if (depth > maxFormNesting) {
+        fail(start, "expected objects nested at most " + std::to_string(maxFormNesting) + " deep");
     }
     pos_ += std::string_view("object").size();
     FormObject object;
@@ -316,8 +238,9 @@ std::string FormTextParser::parseName(const char* what)
         fail(pos_, std::string("expected ") + what);
     }
     const std::string_view name = wordAt(pos_);
-    if (name.size() > maxShortString) {
-        fail(pos_, "expected a name of at most " + std::to_string(maxShortString) + " characters");
+    if (name.size() > maxShortStringLength) {
+        fail(pos_,
+             "expected a name of at most " + std::to_string(maxShortStringLength) + " characters");
     }
     pos_ += name.size();
     return std::string(name);
@@ -331,8 +254,8 @@ std::string FormTextParser::parseDottedName()
         ++pos_;
         name += '.' + parseName("a property name after '.'");
     }
-    if (name.size() > maxShortString) {
-        fail(start, "expected a property name of at most " + std::to_string(maxShortString) +
+    if (name.size() > maxShortStringLength) {
+        fail(start, "expected a property name of at most " + std::to_string(maxShortStringLength) +
                         " characters");
     }
     return name;
@@ -424,7 +347,8 @@ FormString FormTextParser::parseString()
             fail(start, "expected a string of characters code page 1250 holds");
         }
         fail(origins[failedAt], "expected a character code page 1250 holds, " +
-                                    codePointName(decodeUtf8(utf8, failedAt)) + " is not one");
+                                    codePointName(decodeUtf8(utf8, failedAt).codePoint) +
+                                    " is not one");
     }
     return FormString{std::move(*bytes)};
 }
@@ -461,7 +385,7 @@ void FormTextParser::appendCharacterCode(std::string& utf8, std::vector<std::siz
         code = std::min<std::uint32_t>(code * 10 + (peek() - '0'), maxCodePoint + 1);
         ++pos_;
     }
-    if (code > maxCodePoint || (code >= 0xD800 && code <= 0xDFFF)) {
+    if (!isUnicodeScalar(code)) {
         fail(hash, "expected a Unicode code point after '#', at most 1114111 and no surrogate");
     }
     const std::size_t before = utf8.size();
@@ -551,7 +475,7 @@ FormBinary FormTextParser::parseBinary()
     return binary;
 }
 
-FormBinary FormTextParser::parsePicture()
+FormPicture FormTextParser::parsePicture()
 {
     ++pos_; // '('
     skipSpaces();
@@ -564,7 +488,7 @@ FormBinary FormTextParser::parsePicture()
     expect(')', "expected ')' after the picture's file name");
     const std::filesystem::path path = pictureFolder_ / std::filesystem::path(name);
     std::string reason;
-    const auto file = readWholeFile(path, reason);
+    auto file = readWholeFile(path, reason);
     if (!file) {
         fail(nameAt, "expected a readable picture file, " + path.string() + ": " + reason);
     }
@@ -574,5 +498,5 @@ FormBinary FormTextParser::parsePicture()
     if (file->size() > std::numeric_limits<std::uint32_t>::max() - 64) {
         fail(nameAt, "expected a picture file of less than 4 GB");
     }
-    return FormBinary{bitmapRecord(*file)};
+    return FormPicture{"TBitmap", std::move(*file)};
 }

@@ -22,7 +22,7 @@
 //
 // The text is UTF-8; strings become code page 1250. A picture reference
 // names a bitmap file in the picture folder and becomes a "TBitmap" picture
-// record around the file's bytes. Any fault raises CompileError naming the
+// of the file's bytes. Any fault raises CompileError naming the
 // file, line and column and what was expected there.
 class FormTextParser {
 public:
@@ -69,7 +69,7 @@ private:
     std::string quotedUtf8();
     FormSet parseSet();
     FormBinary parseBinary();
-    FormBinary parsePicture();
+    FormPicture parsePicture();
 
     std::string_view text_;
     std::string fileName_;

@@ -1,5 +1,6 @@
 #include "tools/form_compiler/IconFileSplitter.h"
 
+#include "platform/classes/LittleEndian.h"
 #include "tools/form_compiler/CompileError.h"
 
 namespace {
@@ -11,17 +12,6 @@ constexpr std::size_t fileEntrySize = 16;
 constexpr std::size_t keptEntrySize = 12;
 constexpr std::uint16_t iconType = 1;
 
-std::uint16_t u16At(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-std::uint32_t u32At(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return static_cast<std::uint32_t>(u16At(bytes, at)) |
-           static_cast<std::uint32_t>(u16At(bytes, at + 2)) << 16;
-}
-
 } // namespace
 
 IconFileSplitter::IconFileSplitter(std::span<const std::uint8_t> file, const std::string& fileName)
@@ -31,10 +21,10 @@ IconFileSplitter::IconFileSplitter(std::span<const std::uint8_t> file, const std
         fail("expected an icon file's 6-byte header, the file has " + std::to_string(file.size()) +
              " bytes");
     }
-    if (u16At(file, 0) != 0 || u16At(file, 2) != iconType) {
+    if (little_endian::u16(file, 0) != 0 || little_endian::u16(file, 2) != iconType) {
         fail("expected an icon file: reserved 0 and type 1 at its start");
     }
-    const std::size_t count = u16At(file, 4);
+    const std::size_t count = little_endian::u16(file, 4);
     if (count == 0) {
         fail("expected at least one image, the icon file holds none");
     }
@@ -52,8 +42,8 @@ void IconFileSplitter::splitEntry(std::span<const std::uint8_t> file, std::size_
                                   const std::string& fileName)
 {
     const std::size_t entry = headerSize + index * fileEntrySize;
-    const std::uint32_t size = u32At(file, entry + 8);
-    const std::uint32_t offset = u32At(file, entry + 12);
+    const std::uint32_t size = little_endian::u32(file, entry + 8);
+    const std::uint32_t offset = little_endian::u32(file, entry + 12);
     const std::string image = "image " + std::to_string(index + 1);
     if (size == 0) {
         throw CompileError(fileName + ": expected some bytes in " + image + ", it has none");
@@ -65,8 +55,6 @@ void IconFileSplitter::splitEntry(std::span<const std::uint8_t> file, std::size_
                            std::to_string(file.size()) + " bytes");
     }
     group_.insert(group_.end(), file.begin() + entry, file.begin() + entry + keptEntrySize);
-    const auto id = static_cast<std::uint16_t>(index + 1);
-    group_.push_back(static_cast<std::uint8_t>(id));
-    group_.push_back(static_cast<std::uint8_t>(id >> 8));
+    little_endian::append16(group_, static_cast<std::uint16_t>(index + 1));
     images_.emplace_back(file.begin() + offset, file.begin() + offset + size);
 }
