@@ -115,6 +115,19 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || fail "the installed program showed no window"
 
+# The menu names the program as its window is titled, without the title's
+# final full stop, in both languages, and says what it does.
+title=$(xdotool getwindowname "$window")
+key() { sed -n "s/^$1=//p" "$entry"; }
+for name in 'Name' 'Name\[pl\]'; do
+  [ "$(key "$name")" = "${title%.}" ] || fail "$name is \"$(key "$name")\", the title \"$title\""
+done
+for comment in 'Comment' 'Comment\[pl\]'; do
+  [ -n "$(key "$comment")" ] || fail "the desktop entry has no $comment"
+done
+[ "$(key Categories)" = "Education;Graphics;" ] || fail "Categories is $(key Categories)"
+echo "ok the desktop entry names the program as its window is titled"
+
 # Painted: pane A, at (10, 110) in the client area, shows picture A pixel for
 # pixel.
 convert "$source/resources/picture-a.bmp" -depth 8 "$work/picture-a.ppm"
