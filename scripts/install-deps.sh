@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb openbox xdotool x11-utils imagemagick python3 libxtst-dev
   desktop-file-utils dpkg-dev
+  file
 )
 
 missing=()
