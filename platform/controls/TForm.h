@@ -67,6 +67,9 @@ private:
     // With Scaled, fits the layout to the font's real text height and the
     // screen's density, in proportion.
     void ScaleToScreen();
+    // The M of the layout's scale M / D, where D is the stored text height:
+    // the measured text height, or more where a control needs it.
+    int LayoutScale(int measured, int d);
 
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     int clientWidth_ = 0;
