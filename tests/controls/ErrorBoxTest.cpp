@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -215,10 +217,11 @@ TEST_F(ErrorBoxText, AnEmptyMessageShowsABoxWithoutText)
 {
     const std::optional<SeenBox> box = show("");
     ASSERT_TRUE(box.has_value());
-    // The sign takes the top left corner and the button the bottom; the rest
-    // of the box above the button is bare.
-    const RECT signAndRight{56, 0, box->state.spec.clientWidth, box->state.spec.clientHeight - 37};
-    const RECT ink = inkIn(box->state, signAndRight);
+    // The sign takes the top left corner (12 + 32 + 12 pixels wide) and the
+    // button the bottom (25 pixels and a margin of 12); right of the sign
+    // and above the button, where the text would be, the box is bare.
+    const RECT whereTextGoes{56, 0, box->state.spec.clientWidth, box->state.spec.clientHeight - 37};
+    const RECT ink = inkIn(box->state, whereTextGoes);
     EXPECT_EQ(ink.right - ink.left, 0);
 }
 
