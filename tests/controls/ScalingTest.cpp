@@ -270,6 +270,10 @@ protected:
             return false;
         }
         const TemporaryFolder folder;
+        if (folder.path().empty()) {
+            ADD_FAILURE() << "no folder for the font configuration";
+            return true;
+        }
         const std::filesystem::path config = folder.path() / "fonts.conf";
         std::ofstream(config) << configWithoutUrwGothic;
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
