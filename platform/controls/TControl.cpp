@@ -69,7 +69,13 @@ const ClassInfo& TControl::classInfo()
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
-    font_.OnChange = [this](TObject*) { FontChanged(); };
+    // While the parent's font is in use, the control's own one is only
+    // being prepared (see OwnFont) and changes nothing on screen.
+    font_.OnChange = [this](TObject*) {
+        if (!parentFont_ || parent_ == nullptr) {
+            NotifyFontChanged();
+        }
+    };
 }
 
 TControl::~TControl()
@@ -87,6 +93,9 @@ void TControl::SetParent(TWinControl* Value)
     }
     if (Value != nullptr) {
         Value->InsertControl(this);
+        if (parentFont_) {
+            NotifyFontChanged();
+        }
     }
 }
 
@@ -115,15 +124,35 @@ void TControl::Invalidate()
     }
 }
 
+namespace {
+
+// Rounded to the nearest pixel, halves away from zero.
+int scaleValue(int value, int m, int d)
+{
+    return static_cast<int>((static_cast<long long>(value) * m + (value >= 0 ? d / 2 : -d / 2)) /
+                            d);
+}
+
+} // namespace
+
+RECT TControl::ScaledBounds(int M, int D) const
+{
+    // The edges are scaled, not the size, so that neighbours stay apart.
+    return RECT{scaleValue(left_, M, D), scaleValue(top_, M, D), scaleValue(left_ + width_, M, D),
+                scaleValue(top_ + height_, M, D)};
+}
+
+int TControl::ScaledFontHeight(int M, int D) const
+{
+    return parentFont_ ? Font().Height() : scaleValue(font_.Height(), M, D);
+}
+
 void TControl::ScaleBy(int M, int D)
 {
-    const auto scale = [M, D](int v) {
-        return static_cast<int>((static_cast<long long>(v) * M + (v >= 0 ? D / 2 : -D / 2)) / D);
-    };
-    SetBounds(scale(left_), scale(top_), scale(left_ + width_) - scale(left_),
-              scale(top_ + height_) - scale(top_));
+    const RECT bounds = ScaledBounds(M, D);
+    SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
     if (!parentFont_) {
-        font_.SetHeight(scale(font_.Height()));
+        font_.SetHeight(ScaledFontHeight(M, D));
     }
 }
 
@@ -149,6 +178,29 @@ void TControl::SetColor(TColor Value)
 const TFont& TControl::Font() const
 {
     return parentFont_ && parent_ != nullptr ? parent_->Font() : font_;
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    if (Value == parentFont_) {
+        return;
+    }
+    parentFont_ = Value;
+    if (parent_ != nullptr) {
+        NotifyFontChanged();
+    }
+}
+
+void TControl::NotifyFontChanged()
+{
+    FontChanged();
+    if (const auto* container = dynamic_cast<const TWinControl*>(this)) {
+        for (TControl* control : container->controls_) {
+            if (control->parentFont_) {
+                control->NotifyFontChanged();
+            }
+        }
+    }
 }
 
 TFont& TControl::OwnFont()

@@ -54,7 +54,7 @@ public:
     // The control's own font; changing it ends ParentFont.
     TFont& OwnFont();
     bool ParentFont() const { return parentFont_; }
-    void SetParentFont(bool Value) { parentFont_ = Value; }
+    void SetParentFont(bool Value);
 
     // The control's rectangle in its parent's client area.
     RECT BoundsRect() const { return RECT{left_, top_, left_ + width_, top_ + height_}; }
@@ -65,15 +65,28 @@ public:
     virtual void Paint(TCanvas& /*Canvas*/) {}
     // Multiplies position, size and font height by M / D.
     virtual void ScaleBy(int M, int D);
+    // Whether the control, scaled by M / D, would still show all of what it
+    // holds; a form grows its layout until every control does.
+    virtual bool HoldsContentScaledBy(int /*M*/, int /*D*/) const { return true; }
+    // The bounds and the font height that ScaleBy gives; a parent's font
+    // is the parent's to scale.
+    RECT ScaledBounds(int M, int D) const;
+    int ScaledFontHeight(int M, int D) const;
 
     std::string_view ClassName() const override { return "TControl"; }
 
 protected:
     virtual void CaptionChanged() { Invalidate(); }
+    // The font the control draws with has changed: its own, or, with
+    // ParentFont, its parent's.
     virtual void FontChanged() { Invalidate(); }
 
 private:
     friend class TWinControl;
+
+    // Tells the control that the font it draws with has changed, and with
+    // it every control inside it that takes its parent's font, however deep.
+    void NotifyFontChanged();
 
     TWinControl* parent_ = nullptr;
     int left_ = 0;

@@ -112,17 +112,39 @@ void TForm::ScaleToScreen()
     TCanvas* canvas = scratch.Canvas();
     canvas->Font().Assign(&Font());
     const int measured = canvas->TextHeight("0");
-    if (measured <= 0 || measured == textHeight_ || textHeight_ <= 0) {
+    if (measured <= 0 || textHeight_ <= 0) {
         return;
     }
-    const int m = measured;
     const int d = textHeight_;
+    const int m = LayoutScale(measured, d);
+    textHeight_ = measured;
+    if (m == d) {
+        return;
+    }
     for (std::size_t i = 0; i < ControlCount(); ++i) {
         Controls(i)->ScaleBy(m, d);
     }
     clientWidth_ = (clientWidth_ * m + d / 2) / d;
     clientHeight_ = (clientHeight_ * m + d / 2) / d;
-    textHeight_ = measured;
+}
+
+int TForm::LayoutScale(int measured, int d)
+{
+    // A face wider for its height than the one the layout was made in can
+    // break a caption into more lines than its rectangle holds: then the
+    // layout grows a little more, still in proportion, until all of them
+    // fit. Where growing to twice the size would not help, it stays as the
+    // text height asks.
+    for (int m = measured; m <= 2 * measured; ++m) {
+        bool holds = true;
+        for (std::size_t i = 0; i < ControlCount() && holds; ++i) {
+            holds = Controls(i)->HoldsContentScaledBy(m, d);
+        }
+        if (holds) {
+            return m;
+        }
+    }
+    return measured;
 }
 
 WindowParams TForm::CreateParams()

@@ -74,6 +74,9 @@ private:
     void Deactivated();
     // The child control whose window this is, or null.
     TWinControl* ControlOfWindow(HWND window);
+    // The M of the layout's scale M / D, where D is the stored text height:
+    // the measured text height, or more where a control needs it.
+    int LayoutScale(int measured, int d);
 
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     int clientWidth_ = 0;

@@ -37,6 +37,18 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
     SetHeight(17);
 }
 
+void TLabel::SetAutoSize(bool Value)
+{
+    autoSize_ = Value;
+    AdjustBounds();
+}
+
+void TLabel::SetWordWrap(bool Value)
+{
+    wordWrap_ = Value;
+    AdjustBounds();
+}
+
 unsigned TLabel::TextFormat() const
 {
     unsigned format = wordWrap_ ? DT_WORDBREAK : 0;
@@ -66,6 +78,12 @@ void TLabel::Loaded()
     AdjustBounds();
 }
 
+void TLabel::ScaleBy(int M, int D)
+{
+    TGraphicControl::ScaleBy(M, D);
+    AdjustBounds();
+}
+
 void TLabel::CaptionChanged()
 {
     AdjustBounds();
@@ -78,6 +96,34 @@ void TLabel::FontChanged()
     TGraphicControl::FontChanged();
 }
 
+bool TLabel::HoldsContentScaledBy(int M, int D) const
+{
+    // A label that sizes itself always holds its text; one on a single line
+    // of fixed width may be meant to cut it short.
+    if (autoSize_ || !wordWrap_ || Caption().empty()) {
+        return true;
+    }
+    const RECT bounds = ScaledBounds(M, D);
+    TFont font;
+    font.Assign(&Font());
+    font.SetHeight(ScaledFontHeight(M, D));
+    const RECT needed = MeasureText(font, bounds.right - bounds.left);
+    return needed.right <= bounds.right - bounds.left &&
+           needed.bottom <= bounds.bottom - bounds.top;
+}
+
+RECT TLabel::MeasureText(const TFont& font, int width) const
+{
+    // Measured on a canvas without pixels: a context and a font, nothing more.
+    TBitmap scratch;
+    TCanvas* canvas = scratch.Canvas();
+    canvas->Font().Assign(&font);
+    RECT area{0, 0, wordWrap_ ? width : 0, 0};
+    canvas->TextRect(area, Caption().empty() ? std::string_view(" ") : Caption(),
+                     TextFormat() | DT_CALCRECT);
+    return area;
+}
+
 void TLabel::AdjustBounds()
 {
     // Only once the stream is read: until then the font and the caption may
@@ -85,12 +131,6 @@ void TLabel::AdjustBounds()
     if (!autoSize_ || Loading()) {
         return;
     }
-    // Measured on a canvas without pixels: a context and a font, nothing more.
-    TBitmap scratch;
-    TCanvas* canvas = scratch.Canvas();
-    canvas->Font().Assign(&Font());
-    RECT area{0, 0, wordWrap_ ? Width() : 0, 0};
-    canvas->TextRect(area, Caption().empty() ? std::string_view(" ") : Caption(),
-                     TextFormat() | DT_CALCRECT);
+    const RECT area = MeasureText(Font(), Width());
     SetBounds(Left(), Top(), wordWrap_ ? Width() : area.right - area.left, area.bottom - area.top);
 }

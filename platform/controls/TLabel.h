@@ -14,14 +14,20 @@ public:
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment Value) { alignment_ = Value; }
     bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool Value) { autoSize_ = Value; }
+    void SetAutoSize(bool Value);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool Value) { transparent_ = Value; }
     bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool Value) { wordWrap_ = Value; }
+    void SetWordWrap(bool Value);
 
     void Paint(TCanvas& Canvas) override;
     void Loaded() override;
+    // Scales the position in proportion; an auto-sized label then fits its
+    // text again, which need not scale in proportion.
+    void ScaleBy(int M, int D) override;
+    // A word-wrapped label of fixed size holds its text when every line of
+    // it fits.
+    bool HoldsContentScaledBy(int M, int D) const override;
 
     std::string_view ClassName() const override { return "TLabel"; }
 
@@ -31,6 +37,9 @@ protected:
 
 private:
     unsigned TextFormat() const;
+    // The rectangle the caption needs in a font, as wide as width where the
+    // text is broken into lines.
+    RECT MeasureText(const TFont& font, int width) const;
     // Sizes an auto-sized label to its text in its font.
     void AdjustBounds();
 

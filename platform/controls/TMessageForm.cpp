@@ -13,7 +13,6 @@ namespace {
 
 constexpr int margin = 12;
 constexpr int signSize = 32;
-constexpr int maxTextWidth = 360;
 constexpr int buttonWidth = 75;
 constexpr int buttonHeight = 25;
 

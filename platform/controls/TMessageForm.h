@@ -14,6 +14,9 @@ public:
 
     TButton* OkButton() const { return okButton_; }
 
+    // The widest the text runs before it is broken into lines.
+    static constexpr int maxTextWidth = 360;
+
     std::string_view ClassName() const override { return "TMessageForm"; }
 
 protected:

@@ -128,6 +128,21 @@ void HeadlessDisplay::click(HWND window, int x, int y)
     }
 }
 
+void HeadlessDisplay::drag(HWND window, POINT from, POINT to)
+{
+    mouseDown(window, from);
+    mouseMove(window, to);
+    mouseUp(window, to);
+}
+
+void HeadlessDisplay::mouse(DisplayEvent::Kind kind, HWND window, POINT at)
+{
+    DisplayEvent event = eventFor(kind, window);
+    event.x = at.x;
+    event.y = at.y;
+    events_.push_back(event);
+}
+
 void HeadlessDisplay::key(HWND window, unsigned virtualKey, bool alt)
 {
     for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::KeyDown, DisplayEvent::Kind::KeyUp}) {

@@ -36,6 +36,13 @@ public:
     // window manager would have focused), resolved when the event is
     // delivered.
     void click(HWND window, int x, int y);
+    // The left button pressed at one point, the mouse moved to another and
+    // released there; or the three steps one by one, so that a test can look
+    // at the window between them.
+    void drag(HWND window, POINT from, POINT to);
+    void mouseDown(HWND window, POINT at) { mouse(DisplayEvent::Kind::MouseDown, window, at); }
+    void mouseMove(HWND window, POINT to) { mouse(DisplayEvent::Kind::MouseMove, window, to); }
+    void mouseUp(HWND window, POINT at) { mouse(DisplayEvent::Kind::MouseUp, window, at); }
     void key(HWND window, unsigned virtualKey, bool alt = false);
     void closeRequest(HWND window);
     // Another window taking the keyboard focus from this one, and giving it
@@ -63,6 +70,8 @@ public:
     void setDotsPerInch(int value) { dotsPerInch_ = value; }
 
 private:
+    void mouse(DisplayEvent::Kind kind, HWND window, POINT at);
+
     std::map<std::uint32_t, WindowState> windows_;
     std::vector<HWND> created_;
     std::vector<HWND> shownOrder_;

@@ -88,8 +88,11 @@ TEST_F(ClickEndurance, AGraphicsObjectFailingAtAnyStepGivesOneErrorBoxAndLeaksNo
     press();
     const std::vector<COLORREF> good = paneC();
     const std::size_t afterGoodClick = liveGdiHandleCount();
+    // A click that keeps what a failed step made would never get past its
+    // failures; the steps stop well beyond the five it has.
     int steps = 0;
-    for (std::size_t step = 0;; ++step) {
+    bool throughAll = false;
+    for (std::size_t step = 0; step < 32 && !throughAll; ++step) {
         testing_support::emptyPaneC();
         const std::vector<COLORREF> empty = paneC();
         const std::size_t handles = liveGdiHandleCount();
@@ -108,7 +111,8 @@ TEST_F(ClickEndurance, AGraphicsObjectFailingAtAnyStepGivesOneErrorBoxAndLeaksNo
             press();
             EXPECT_EQ(paneC(), good) << step;
             EXPECT_EQ(liveGdiHandleCount(), afterGoodClick) << step;
-            break;
+            throughAll = true;
+            continue;
         }
         ++steps;
         EXPECT_EQ(boxes, 1u) << step;
@@ -120,6 +124,7 @@ TEST_F(ClickEndurance, AGraphicsObjectFailingAtAnyStepGivesOneErrorBoxAndLeaksNo
         EXPECT_EQ(paneC(), good) << "the next click works, step " << step;
         EXPECT_EQ(liveGdiHandleCount(), afterGoodClick) << step;
     }
+    ASSERT_TRUE(throughAll) << "the click still failed after " << steps << " steps";
     // The result's image, the context that clears it, and the contexts of
     // the B copy, the A copy and the result.
     EXPECT_EQ(steps, 5);

@@ -9,12 +9,15 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/user/HeadlessDisplay.h"
+#include "tests/controls/TextReference.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace testing_support;
 
@@ -137,11 +140,17 @@ TEST_F(MainWindow, ControlsKeepTheirStoredRectangles)
         EXPECT_EQ(r.bottom, e.rect.bottom) << e.control->Name();
     }
     // The captions size themselves to their text in the window font, which
-    // comes within a pixel of the stored sizes.
-    for (TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3}) {
+    // comes within a pixel of the stored sizes (43, 42, 43): exactly, so
+    // that a caption keeping its stored size shows.
+    const std::pair<TLabel*, int> captions[] = {
+        {Form1->Label1, 43}, {Form1->Label2, 42}, {Form1->Label3, 43}};
+    for (const auto& [label, storedWidth] : captions) {
+        const SIZE text = text_reference::extent(Form1->Font(), label->Caption());
         EXPECT_EQ(label->Top(), 90) << label->Name();
         EXPECT_EQ(label->Height(), 15) << label->Name();
-        EXPECT_NEAR(label->Width(), 43, 2) << label->Name();
+        EXPECT_EQ(label->Width(), text.cx) << label->Name();
+        EXPECT_EQ(label->Height(), text.cy) << label->Name();
+        EXPECT_NEAR(label->Width(), storedWidth, 1) << label->Name();
     }
     RECT buttonRect;
     ASSERT_TRUE(GetWindowRect(Form1->Button1->Handle(), buttonRect));
@@ -233,6 +242,87 @@ TEST_F(MainWindow, EscapeAndAClickBesideTheButtonDoNothing)
     Application->ProcessMessages();
     EXPECT_EQ(counter.clicks, 0);
     EXPECT_TRUE(paneCShowsOnlyBackground());
+}
+
+namespace {
+
+constexpr POINT onTheButton{250, 332};
+constexpr POINT abovePaneC{400, 250};
+constexpr POINT besideTheButton{5, 332};
+
+// The button as the window shows it.
+std::vector<COLORREF> buttonLook()
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 320; y < 345; ++y) {
+        for (int x = 10; x < 497; ++x) {
+            pixels.push_back(shown(x, y));
+        }
+    }
+    return pixels;
+}
+
+struct Drag {
+    const char* how;
+    std::vector<POINT> path; // pressed at the first point, released at the last
+    int clicks;
+};
+
+} // namespace
+
+TEST_F(MainWindow, APressClicksTheButtonOnlyWhenReleasedOverIt)
+{
+    const Drag drags[] = {
+        {"released where pressed", {onTheButton, onTheButton}, 1},
+        {"dragged off and released over a pane", {onTheButton, abovePaneC}, 0},
+        {"dragged off and released beside it", {onTheButton, besideTheButton}, 0},
+        {"released just past its corner", {onTheButton, {497, 345}}, 0},
+        {"released on its last pixel", {onTheButton, {496, 344}}, 1},
+        {"dragged off and back", {onTheButton, abovePaneC, {20, 340}}, 1},
+        {"pressed beside it, released over it", {besideTheButton, onTheButton}, 0},
+    };
+    for (const Drag& drag : drags) {
+        SetUp();
+        ClickCounter counter;
+        if (drag.path.size() == 2) {
+            display->drag(mainWindow(), drag.path.front(), drag.path.back());
+        } else {
+            display->mouseDown(mainWindow(), drag.path.front());
+            for (std::size_t i = 1; i < drag.path.size(); ++i) {
+                display->mouseMove(mainWindow(), drag.path[i]);
+            }
+            display->mouseUp(mainWindow(), drag.path.back());
+        }
+        Application->ProcessMessages();
+        EXPECT_EQ(counter.clicks, drag.clicks) << drag.how;
+        EXPECT_EQ(paneCShowsTheDifference(), drag.clicks == 1) << drag.how;
+        EXPECT_EQ(GetCapture(), HWND{}) << "the button lets go of the mouse, " << drag.how;
+    }
+}
+
+TEST_F(MainWindow, TheButtonLooksPressedWhileThePointerHoldsItAndIsOverIt)
+{
+    const std::vector<COLORREF> up = buttonLook();
+    ClickCounter counter;
+
+    display->mouseDown(mainWindow(), onTheButton);
+    Application->ProcessMessages();
+    const std::vector<COLORREF> pressed = buttonLook();
+    EXPECT_NE(pressed, up);
+
+    display->mouseMove(mainWindow(), abovePaneC);
+    Application->ProcessMessages();
+    EXPECT_EQ(buttonLook(), up) << "off the button it looks released";
+
+    display->mouseMove(mainWindow(), onTheButton);
+    Application->ProcessMessages();
+    EXPECT_EQ(buttonLook(), pressed) << "back over it, pressed again";
+    EXPECT_EQ(counter.clicks, 0) << "not before the release";
+
+    display->mouseUp(mainWindow(), onTheButton);
+    Application->ProcessMessages();
+    EXPECT_EQ(buttonLook(), up);
+    EXPECT_EQ(counter.clicks, 1);
 }
 
 TEST_F(MainWindow, AnExceptionInTheClickShowsOneErrorBoxAndTheWindowStaysUsable)

@@ -44,6 +44,17 @@ BACKGROUND = (240, 240, 240)
 # What pane C's difference adds to every pixel: pure blue.
 BLUE = 0x00FF0000
 
+# What the error box of the damaged-form build says: its form stream breaks
+# off two bytes into a name announced as five long.
+DAMAGED_FORM_TEXT = "Error reading form stream: Stream read error: 5 bytes wanted, 2 left."
+
+# At Xft.dpi 144 the window font's text is 21 pixels high, not 15: the
+# layout grows by 21/15 and the captions take the font at height -16.
+DPI_144 = 144
+DPI_144_CLIENT_SIZE = (711, 494)
+DPI_144_CAPTION_HEIGHT = -16
+CAPTIONS = ("Obraz A", "Obraz B", "Obraz C")
+
 # Motif frame hints: flag, function and decoration bits.
 MWM_HINTS_FUNCTIONS = 1 << 0
 MWM_HINTS_DECORATIONS = 1 << 1
@@ -197,8 +208,9 @@ def differences(shot, x, y, expected):
             f"first at ({c}, {r}): {got}, expected {want}")
 
 
-def contains(shot, needle):
-    """Whether needle appears somewhere in shot, pixel for pixel."""
+def locate(shot, needle):
+    """Where needle first appears in shot, pixel for pixel, as (x, y); or
+    None."""
     first_row = needle.row(0, 0, needle.width)
     for y in range(shot.height - needle.height + 1):
         line = shot.row(0, y, shot.width)
@@ -209,9 +221,14 @@ def contains(shot, needle):
                 if x + needle.width <= shot.width and all(
                         shot.row(x, y + r, needle.width) == needle.row(0, r, needle.width)
                         for r in range(1, needle.height)):
-                    return True
+                    return x, y
             start = line.find(first_row, start + 1)
-    return False
+    return None
+
+
+def contains(shot, needle):
+    """Whether needle appears somewhere in shot, pixel for pixel."""
+    return locate(shot, needle) is not None
 
 
 # --- the X session ----------------------------------------------------------
@@ -561,21 +578,36 @@ class Checks:
         self.session.save_png(shot.crop(x, y, width, height),
                               os.path.join(self.artefacts, name + ".png"))
 
-    def text_image(self, text):
-        if text not in self.texts:
-            self.texts[text] = parse_ppm(self.session.run(self.args.render_box_text, text))
-        return self.texts[text]
+    def text_image(self, text, caption_height=None):
+        """The text as the program draws it: the error box's message, or with
+        caption_height a caption in the window font at that font height."""
+        key = (text, caption_height)
+        if key not in self.texts:
+            argv = [self.args.render_box_text]
+            if caption_height is not None:
+                argv += ["--caption", str(caption_height)]
+            self.texts[key] = parse_ppm(self.session.run(*argv, text))
+        return self.texts[key]
 
-    def wait_box_says(self, box, text):
-        """Takes screenshots until the box shows the text; the last one."""
+    def wait_box_says(self, box, text, alone=False):
+        """Takes screenshots until the box shows the text; the last one. With
+        alone, nothing may follow the text on its lines but the background:
+        the whole message, not one that merely begins with it."""
         needle = self.text_image(text)
         last = {}
 
         def says():
             last["shot"] = self.session.screenshot()
-            return contains(last["shot"].crop(box.x, box.y, box.width, box.height), needle)
+            last["at"] = locate(last["shot"].crop(box.x, box.y, box.width, box.height), needle)
+            return last["at"] is not None
         if not poll_until(says):
             raise CheckFailed(f"the error box {box!r} does not say {text!r}")
+        if alone:
+            x, y = last["at"]
+            right = x + needle.width
+            after = last["shot"].crop(box.x + right, box.y + y, box.width - right, needle.height)
+            if after.data != solid(after.width, after.height, BACKGROUND).data:
+                raise CheckFailed(f"the error box {box!r} shows more after {text!r}")
         return last["shot"]
 
     # the window as the window manager sees it
@@ -810,6 +842,35 @@ class Checks:
             finally:
                 self.session.stop(other)
 
+    # another density
+
+    def check_dpi_144(self):
+        """At Xft.dpi 144 the window grows in proportion and every caption
+        shows its whole text; the screenshot is the README's third."""
+        self.session.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                         "RESOURCE_MANAGER", f"Xft.dpi:\t{DPI_144}\n")
+        try:
+            with self.program() as app:
+                window = app.wait_main_window()
+                if (window.width, window.height) != DPI_144_CLIENT_SIZE:
+                    raise CheckFailed(f"the client area is {window.width}x{window.height}, "
+                                      f"not {DPI_144_CLIENT_SIZE[0]}x{DPI_144_CLIENT_SIZE[1]}")
+                needles = [(caption, self.text_image(caption, DPI_144_CAPTION_HEIGHT))
+                           for caption in CAPTIONS]
+                last = {}
+
+                def captions_whole():
+                    last["shot"] = self.session.screenshot()
+                    client = last["shot"].crop(window.x, window.y, window.width, window.height)
+                    last["missing"] = [c for c, needle in needles if not contains(client, needle)]
+                    return not last["missing"]
+                if not poll_until(captions_whole):
+                    raise CheckFailed(f"captions not shown whole: {last['missing']}")
+                self.save_window(last["shot"], window, "dpi-144")
+                return f"{window.width}x{window.height}"
+        finally:
+            self.session.run("xprop", "-root", "-remove", "RESOURCE_MANAGER", check=False)
+
     # the error box
 
     def check_damaged_form(self):
@@ -840,7 +901,9 @@ class Checks:
             props = self.session.properties(box.id).splitlines()
             if f'_NET_WM_NAME(UTF8_STRING) = "{name}"' not in props:
                 raise CheckFailed("the error box's _NET_WM_NAME is not the program's name")
-            shot = self.wait_box_says(box, "Error reading form stream:")
+            # The reader's message under the full-stop rule: it ends in a
+            # letter, so the box adds the stop.
+            shot = self.wait_box_says(box, DAMAGED_FORM_TEXT, alone=True)
             self.save_window(shot, box, "damaged-form-box")
             app.wait_focus(box)
             self.session.key("Return")
@@ -925,6 +988,8 @@ class Checks:
                     lambda: self.check_without_display(self.missing_display()))
         self.report("the focus rectangle goes while another window has the focus",
                     self.check_focus_cue)
+        self.report("at 144 dpi the layout grows and every caption shows whole",
+                    self.check_dpi_144)
         self.report("a damaged form shows only the error box", self.check_damaged_form)
         self.report("out of handles: the error box, twice, then a clean end",
                     self.check_tight_handles)

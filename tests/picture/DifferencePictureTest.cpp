@@ -187,9 +187,12 @@ TEST_F(StoredPair, RunningOutOfHandlesAtAnyStepFailsCleanly)
     // Each extra handle lets the click get one step further. It creates the
     // result's image and a context that clears it (then gone again), then
     // contexts for the B copy, the A copy and the result: four at its peak.
+    // A click that keeps a handle on a failed step eats the room it is
+    // given, so the tries stop at far more room than it needs.
     const std::size_t live = liveGdiHandleCount();
     int failures = 0;
-    for (std::size_t room = 0;; ++room) {
+    bool succeeded = false;
+    for (std::size_t room = 0; room < 16 && !succeeded; ++room) {
         ScopedHandleLimit limit(live + room);
         try {
             computeDifferencePicture(a, b, fresh);
@@ -200,8 +203,9 @@ TEST_F(StoredPair, RunningOutOfHandlesAtAnyStepFailsCleanly)
             continue;
         }
         EXPECT_EQ(liveGdiHandleCount(), live + 1) << room;
-        break;
+        succeeded = true;
     }
+    ASSERT_TRUE(succeeded) << "still out of handles with 15 to spare";
     EXPECT_EQ(failures, 4);
     EXPECT_EQ(pixelsOf(fresh), good);
 }
