@@ -51,6 +51,8 @@ public:
         return headless_.takeEvents(events, wait);
     }
     int dotsPerInch() const override { return headless_.dotsPerInch(); }
+    bool lost() const override { return headless_.lost(); }
+    std::string name() const override { return headless_.name(); }
 
 private:
     HeadlessDisplay headless_;
