@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <cstddef>
@@ -10,9 +11,6 @@
 //
 // The display this layer draws for has 32 bits per pixel, so a
 // display-compatible bitmap holds every 24-bit colour exactly.
-
-HDC CreateCompatibleDC(HDC dc);
-bool DeleteDC(HDC dc);
 
 // Creates a bitmap in the display's format, filled black. The device
 // context only stands for "the display": every context here is compatible
@@ -28,12 +26,6 @@ HBITMAP CopyImage(HBITMAP bitmap);
 bool GetObject(HBITMAP bitmap, BITMAP& out);
 // Fails while the bitmap is selected into a device context.
 bool DeleteObject(HBITMAP bitmap);
-
-// Selects a bitmap into a memory context and returns the one it held (null
-// for none). Selecting the null handle leaves the context without a bitmap.
-// A bitmap may be selected into several contexts at once. Returns null and
-// changes nothing for an unknown context or bitmap.
-HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 
 // The pixel at (x, y) as 0x00BBGGRR, or CLR_INVALID outside the selected
 // bitmap, outside the clip rect or without a bitmap.
@@ -56,9 +48,6 @@ bool FillRect(HDC dc, const RECT& rect, COLORREF color);
 // converting between the two formats.
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             std::uint32_t rop);
-// Moves drawing coordinate (0, 0) to (x, y) of the bitmap. Pixels, fills,
-// copies and text all follow it; the clip rect stays in bitmap coordinates.
-bool SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 
 // The pixels of a bitmap, for showing them on a display; null for an
 // unknown handle. Valid while the bitmap lives.
