@@ -62,12 +62,15 @@ struct PixelSurface {
         }
     }
 
+    // The colour turned around as pixel() reads it, stored as blue and green
+    // in one 16-bit store and red after them: the fourth byte of a 32-bit
+    // pixel, and the next pixel of a 24-bit row, stay as they are.
     void setPixel(int x, int y, COLORREF rgb) const
     {
         std::uint8_t* p = at(x, y);
-        p[0] = GetBValue(rgb);
-        p[1] = GetGValue(rgb);
-        p[2] = GetRValue(rgb);
+        const std::uint32_t word = __builtin_bswap32(rgb) >> 8;
+        std::memcpy(p, &word, 2);
+        p[2] = static_cast<std::uint8_t>(word >> 16);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/classes/TPersistent.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/ScopedDeviceContext.h"
 #include "platform/gdi/Text.h"
 #include "platform/graphics/TColor.h"
 #include "platform/graphics/TFont.h"
@@ -31,7 +32,7 @@ public:
     ~TCanvas() override;
 
     HDC Handle() { return RequiredHandle(); }
-    bool HandleAllocated() const { return static_cast<bool>(handle_); }
+    bool HandleAllocated() const { return static_cast<bool>(context_); }
 
     // The pixel at (X, Y) as a colour value; CLR_INVALID (-1) outside the
     // surface. Inline, like the calls beneath: the click makes three of
@@ -82,18 +83,19 @@ protected:
 private:
     HDC RequiredHandle()
     {
-        if (!handle_) {
+        if (!context_) {
             AcquireHandle();
         }
-        return handle_;
+        return context_.get();
     }
     void AcquireHandle();
     // Selects the font's handle, made anew after the font changes.
-    void RequireFont(HDC dc);
+    void RequireFont();
     void PrepareText(HDC dc);
-    void DeselectFont();
 
-    HDC handle_;
+    // The context drawn on, which stays its maker's: the font the canvas
+    // selects into it is put back when the canvas lets go of it.
+    ScopedDeviceContext context_;
     TFont font_;
     TBrush brush_;
     HFONT fontHandle_;

@@ -1,5 +1,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/DefaultPalette.h"
+#include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "tests/support/HandleLimit.h"
@@ -168,6 +169,15 @@ TEST(Pixels, ColourReferencesResolveByTheirTopByte)
         EXPECT_EQ(SetPixel(s.dc, 0, 0, c.given), c.stored) << std::hex << c.given;
         EXPECT_EQ(GetPixel(s.dc, 0, 0), c.stored) << std::hex << c.given;
     }
+}
+
+TEST(Pixels, AContextWithoutAPaletteGivesBlackForEveryPaletteIndex)
+{
+    DeviceContextObject context;
+    ASSERT_TRUE(context.palette.empty());
+    EXPECT_EQ(context.resolve(PALETTEINDEX(0)), RGB(0, 0, 0));
+    EXPECT_EQ(context.resolve(PALETTEINDEX(7)), RGB(0, 0, 0));
+    EXPECT_EQ(context.resolve(0x00123456), 0x00123456u);
 }
 
 TEST(SystemColors, FixedTableWithBlackOutsideIt)
