@@ -63,7 +63,9 @@ void failGdiCreationAfter(std::size_t successes);
 std::size_t liveGdiHandleCount();
 
 // The two pixel calls are defined here, so that a loop that makes them for
-// every pixel pays no call for each.
+// every pixel pays no call for each. Each also takes a CachedContext in
+// place of the handle, which spares the handle look-up.
+#include "platform/gdi/CachedContext.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/HandleTable.h"
 
@@ -71,9 +73,8 @@ namespace gdi_detail {
 
 // The context of a pixel call, with (x, y) moved to bitmap coordinates;
 // null when the context is unknown or the pixel may not be drawn or read.
-inline DeviceContextObject* pixelContext(HDC dc, int& x, int& y)
+inline const DeviceContextObject* pixelContext(const DeviceContextObject* context, int& x, int& y)
 {
-    DeviceContextObject* context = HandleTable::instance().find<DeviceContextObject>(dc.value);
     if (context == nullptr) {
         return nullptr;
     }
@@ -82,21 +83,42 @@ inline DeviceContextObject* pixelContext(HDC dc, int& x, int& y)
     return context->drawable(x, y) ? context : nullptr;
 }
 
-} // namespace gdi_detail
-
-inline COLORREF GetPixel(HDC dc, int x, int y)
+inline COLORREF getPixel(const DeviceContextObject* context, int x, int y)
 {
-    const DeviceContextObject* context = gdi_detail::pixelContext(dc, x, y);
+    context = pixelContext(context, x, y);
     return context != nullptr ? context->surface.pixel(x, y) : CLR_INVALID;
 }
 
-inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+inline COLORREF setPixel(const DeviceContextObject* context, int x, int y, COLORREF color)
 {
-    const DeviceContextObject* context = gdi_detail::pixelContext(dc, x, y);
+    context = pixelContext(context, x, y);
     if (context == nullptr) {
         return CLR_INVALID;
     }
     const COLORREF rgb = context->resolve(color);
     context->surface.setPixel(x, y, rgb);
     return rgb;
+}
+
+} // namespace gdi_detail
+
+inline COLORREF GetPixel(HDC dc, int x, int y)
+{
+    return gdi_detail::getPixel(HandleTable::instance().find<DeviceContextObject>(dc.value), x, y);
+}
+
+inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    return gdi_detail::setPixel(HandleTable::instance().find<DeviceContextObject>(dc.value), x, y,
+                                color);
+}
+
+inline COLORREF GetPixel(CachedContext& dc, int x, int y)
+{
+    return gdi_detail::getPixel(dc.get(), x, y);
+}
+
+inline COLORREF SetPixel(CachedContext& dc, int x, int y, COLORREF color)
+{
+    return gdi_detail::setPixel(dc.get(), x, y, color);
 }

@@ -22,6 +22,7 @@ void TCanvas::SetHandle(HDC handle)
 {
     if (handle != context_.get()) {
         context_ = ScopedDeviceContext::borrow(handle);
+        pixelContext_ = CachedContext(handle);
     }
 }
 

@@ -39,13 +39,13 @@ public:
     // these for every pixel.
     TColor GetPixel(int X, int Y)
     {
-        return static_cast<TColor>(::GetPixel(RequiredHandle(), X, Y));
+        return static_cast<TColor>(::GetPixel(RequiredPixelContext(), X, Y));
     }
     // Sets the pixel at (X, Y), after converting Color with ColorToRGB.
     void SetPixel(int X, int Y, TColor Color)
     {
         Changing();
-        ::SetPixel(RequiredHandle(), X, Y, ColorToRGB(Color));
+        ::SetPixel(RequiredPixelContext(), X, Y, ColorToRGB(Color));
         Changed();
     }
 
@@ -88,6 +88,15 @@ private:
         }
         return context_.get();
     }
+    // The context as the pixel calls reach it: looked up once, not for
+    // every pixel.
+    CachedContext& RequiredPixelContext()
+    {
+        if (!context_) {
+            AcquireHandle();
+        }
+        return pixelContext_;
+    }
     void AcquireHandle();
     // Selects the font's handle, made anew after the font changes.
     void RequireFont();
@@ -96,6 +105,7 @@ private:
     // The context drawn on, which stays its maker's: the font the canvas
     // selects into it is put back when the canvas lets go of it.
     ScopedDeviceContext context_;
+    CachedContext pixelContext_;
     TFont font_;
     TBrush brush_;
     HFONT fontHandle_;
