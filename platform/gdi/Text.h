@@ -10,8 +10,8 @@
 
 // Fonts and text, under their usual names. Texts are bytes in the code page
 // of the selected font's character set: 1250 for EASTEUROPE_CHARSET, 1252
-// for any other. Like the rest of the layer, these report failure by a null
-// handle, false, 0 or CLR_INVALID and never throw.
+// for any other. Like the rest of the layer, these report failure, running
+// out of memory included, by a null handle, false, 0 or CLR_INVALID.
 
 inline constexpr int FW_NORMAL = 400;
 inline constexpr int FW_BOLD = 700;
