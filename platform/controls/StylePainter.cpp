@@ -5,11 +5,6 @@
 
 namespace {
 
-TColor systemColor(int index)
-{
-    return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index));
-}
-
 void fill(TCanvas& canvas, const TRect& rect, TColor color)
 {
     canvas.Brush().Color = color;

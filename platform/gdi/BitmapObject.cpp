@@ -55,16 +55,3 @@ std::unique_ptr<BitmapObject> BitmapObject::clone() const
     }
     return copy;
 }
-
-void BitmapObject::fill(const RECT& area, COLORREF rgb)
-{
-    const int left = std::max(area.left, 0);
-    const int top = std::max(area.top, 0);
-    const int right = std::min(area.right, width_);
-    const int bottom = std::min(area.bottom, height_);
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            setPixel(x, y, rgb);
-        }
-    }
-}

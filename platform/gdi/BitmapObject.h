@@ -53,12 +53,24 @@ struct PixelSurface {
         }
     }
 
+    // Sets every pixel of an area that lies within the surface; an inverted
+    // area sets none.
+    void fill(const RECT& area, COLORREF rgb) const
+    {
+        for (int y = area.top; y < area.bottom; ++y) {
+            fillRow(area.left, area.right, y, rgb);
+        }
+    }
+
+    // The colour turned around as pixel() reads it, stored as blue and green
+    // in one 16-bit store and red after them: the fourth byte of a 32-bit
+    // pixel, and the next pixel of a 24-bit row, stay as they are.
     void setPixel(int x, int y, COLORREF rgb) const
     {
         std::uint8_t* p = at(x, y);
-        p[0] = GetBValue(rgb);
-        p[1] = GetGValue(rgb);
-        p[2] = GetRValue(rgb);
+        const std::uint32_t word = __builtin_bswap32(rgb) >> 8;
+        std::memcpy(p, &word, 2);
+        p[2] = static_cast<std::uint8_t>(word >> 16);
     }
 };
 
@@ -88,18 +100,8 @@ public:
     const std::uint8_t* bits() const { return bits_.data(); }
     std::size_t byteSize() const { return stride_ * static_cast<std::size_t>(height_); }
 
-    bool contains(int x, int y) const
-    {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
-               static_cast<unsigned>(y) < static_cast<unsigned>(height_);
-    }
-
-    // The pixel at (x, y), y counted from the top, as 0x00BBGGRR; the caller
-    // checks contains() first.
-    COLORREF pixel(int x, int y) const { return surface_.pixel(x, y); }
-    void setPixel(int x, int y, COLORREF rgb) { surface_.setPixel(x, y, rgb); }
+    // Where the pixels lie, for drawing.
     const PixelSurface& surface() const { return surface_; }
-    void fill(const RECT& area, COLORREF rgb);
 
     // How many device contexts have this bitmap selected; a selected bitmap
     // cannot be deleted.

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/gdi/BitmapObject.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/gdi/Text.h"
+#include "platform/gdi/RectMath.h"
 
 #include <algorithm>
 #include <optional>
@@ -54,19 +55,37 @@ public:
                static_cast<unsigned>(y - drawableArea.top) < drawableHeight;
     }
 
-    // A colour reference as the pixel it gives (see SetPixel in Gdi.h).
+    // A colour reference as the pixel it gives (see SetPixel in Gdi.h). A
+    // context made by CreateCompatibleDC always has a palette; one without
+    // gives black for every index rather than reading past its end.
     COLORREF resolve(COLORREF color) const
     {
         switch (color >> 24) {
         case 0:
             return color;
         case 1: {
+            if (palette.empty()) {
+                return RGB(0, 0, 0);
+            }
             const std::size_t index = color & 0xFFFFu;
             return index < palette.size() ? palette[index] : palette[0];
         }
         default:
             return color & 0x00FFFFFFu;
         }
+    }
+
+    // A rectangle in drawing coordinates as the bitmap pixels it covers:
+    // moved by the origin, clipped to the drawable area. Worked out in 64
+    // bits, so that no sum of huge coordinates can overflow.
+    RECT deviceArea(long long left, long long top, long long right, long long bottom) const
+    {
+        return clampInto(drawableArea, left + origin.x, top + origin.y, right + origin.x,
+                         bottom + origin.y);
+    }
+    RECT deviceArea(const RECT& rect) const
+    {
+        return deviceArea(rect.left, rect.top, rect.right, rect.bottom);
     }
 
     void setClip(std::optional<RECT> clip)
@@ -83,7 +102,8 @@ public:
         updateDrawableArea();
     }
 
-    // The bitmap's rectangle within the clip rect, and its size.
+    // The bitmap's rectangle within the clip rect, and its size; never
+    // inverted, so the size is never negative.
     RECT drawableArea;
     unsigned drawableWidth = 0;
     unsigned drawableHeight = 0;
@@ -93,12 +113,9 @@ private:
     {
         drawableArea = RECT{0, 0, surface.width, surface.height};
         if (clipRect) {
-            drawableArea.left = std::max(drawableArea.left, clipRect->left);
-            drawableArea.top = std::max(drawableArea.top, clipRect->top);
-            drawableArea.right =
-                std::max(drawableArea.left, std::min(drawableArea.right, clipRect->right));
-            drawableArea.bottom =
-                std::max(drawableArea.top, std::min(drawableArea.bottom, clipRect->bottom));
+            drawableArea = intersect(drawableArea, *clipRect);
+            drawableArea.right = std::max(drawableArea.left, drawableArea.right);
+            drawableArea.bottom = std::max(drawableArea.top, drawableArea.bottom);
         }
         drawableWidth = static_cast<unsigned>(drawableArea.right - drawableArea.left);
         drawableHeight = static_cast<unsigned>(drawableArea.bottom - drawableArea.top);

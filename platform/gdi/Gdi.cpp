@@ -1,9 +1,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include "platform/gdi/BitmapObject.h"
-#include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/DeviceContextObject.h"
-#include "platform/gdi/FontObject.h"
 #include "platform/gdi/HandleTable.h"
 
 #include <algorithm>
@@ -34,57 +32,7 @@ HBITMAP addBitmap(std::unique_ptr<BitmapObject> bitmap)
     return HBITMAP{table().add(std::move(bitmap))};
 }
 
-COLORREF resolveColor(const DeviceContextObject& context, COLORREF color)
-{
-    return context.resolve(color);
-}
-
-// A rectangle in drawing coordinates as the bitmap pixels it covers: moved
-// by the origin, clipped to the bitmap and the clip rect. Computed in 64
-// bits, so that no sum of huge arguments can overflow.
-RECT deviceArea(const DeviceContextObject& context, const RECT& rect)
-{
-    const auto clamp = [](long long v, long long low, long long high) {
-        return static_cast<int>(std::clamp(v, low, high));
-    };
-    const long long left = context.drawableArea.left;
-    const long long top = context.drawableArea.top;
-    const long long right = context.drawableArea.right;
-    const long long bottom = context.drawableArea.bottom;
-    const long long x = context.origin.x;
-    const long long y = context.origin.y;
-    RECT area;
-    area.left = clamp(rect.left + x, left, std::max(left, right));
-    area.top = clamp(rect.top + y, top, std::max(top, bottom));
-    area.right = clamp(rect.right + x, area.left, std::max<long long>(area.left, right));
-    area.bottom = clamp(rect.bottom + y, area.top, std::max<long long>(area.top, bottom));
-    return area;
-}
-
 } // namespace
-
-HDC CreateCompatibleDC(HDC)
-{
-    auto context = std::make_unique<DeviceContextObject>();
-    context->palette = defaultPalette();
-    return HDC{table().add(std::move(context))};
-}
-
-bool DeleteDC(HDC dc)
-{
-    DeviceContextObject* context = findContext(dc);
-    if (context == nullptr) {
-        return false;
-    }
-    if (context->bitmap != nullptr) {
-        --context->bitmap->selectionCount;
-    }
-    if (context->font != nullptr) {
-        --context->font->selectionCount;
-    }
-    table().remove(dc.value);
-    return true;
-}
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
 {
@@ -149,24 +97,6 @@ bool DeleteObject(HBITMAP bitmap)
     return true;
 }
 
-HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
-{
-    DeviceContextObject* context = findContext(dc);
-    BitmapObject* object = bitmap ? findBitmap(bitmap) : nullptr;
-    if (context == nullptr || (bitmap && object == nullptr)) {
-        return HBITMAP{};
-    }
-    const HBITMAP previous = context->bitmapHandle;
-    if (context->bitmap != nullptr) {
-        --context->bitmap->selectionCount;
-    }
-    context->selectBitmap(bitmap, object);
-    if (object != nullptr) {
-        ++object->selectionCount;
-    }
-    return previous;
-}
-
 bool PatBlt(HDC dc, int x, int y, int width, int height, std::uint32_t rop)
 {
     if (rop != WHITENESS && rop != BLACKNESS) {
@@ -182,13 +112,7 @@ bool FillRect(HDC dc, const RECT& rect, COLORREF color)
     if (context == nullptr) {
         return false;
     }
-    if (context->bitmap != nullptr) {
-        const RECT area = deviceArea(*context, rect);
-        const COLORREF rgb = resolveColor(*context, color);
-        for (int y = area.top; y < area.bottom; ++y) {
-            context->surface.fillRow(area.left, area.right, y, rgb);
-        }
-    }
+    context->surface.fill(context->deviceArea(rect), context->resolve(color));
     return true;
 }
 
@@ -204,7 +128,8 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
         return true;
     }
     // Where the copy lands in the target, and the matching source corner.
-    const RECT area = deviceArea(*to, RECT{x, y, x + width, y + height});
+    const RECT area =
+        to->deviceArea(x, y, static_cast<long long>(x) + width, static_cast<long long>(y) + height);
     const long long shiftX = static_cast<long long>(sourceX) + from->origin.x - x - to->origin.x;
     const long long shiftY = static_cast<long long>(sourceY) + from->origin.y - y - to->origin.y;
     for (int ty = area.top; ty < area.bottom; ++ty) {
@@ -218,19 +143,6 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
             }
         }
     }
-    return true;
-}
-
-bool SetViewportOrgEx(HDC dc, int x, int y, POINT* previous)
-{
-    DeviceContextObject* context = findContext(dc);
-    if (context == nullptr) {
-        return false;
-    }
-    if (previous != nullptr) {
-        *previous = context->origin;
-    }
-    context->origin = POINT{x, y};
     return true;
 }
 

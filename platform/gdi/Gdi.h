@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <cstddef>
@@ -10,9 +11,6 @@
 //
 // The display this layer draws for has 32 bits per pixel, so a
 // display-compatible bitmap holds every 24-bit colour exactly.
-
-HDC CreateCompatibleDC(HDC dc);
-bool DeleteDC(HDC dc);
 
 // Creates a bitmap in the display's format, filled black. The device
 // context only stands for "the display": every context here is compatible
@@ -28,12 +26,6 @@ HBITMAP CopyImage(HBITMAP bitmap);
 bool GetObject(HBITMAP bitmap, BITMAP& out);
 // Fails while the bitmap is selected into a device context.
 bool DeleteObject(HBITMAP bitmap);
-
-// Selects a bitmap into a memory context and returns the one it held (null
-// for none). Selecting the null handle leaves the context without a bitmap.
-// A bitmap may be selected into several contexts at once. Returns null and
-// changes nothing for an unknown context or bitmap.
-HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 
 // The pixel at (x, y) as 0x00BBGGRR, or CLR_INVALID outside the selected
 // bitmap, outside the clip rect or without a bitmap.
@@ -56,9 +48,6 @@ bool FillRect(HDC dc, const RECT& rect, COLORREF color);
 // converting between the two formats.
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             std::uint32_t rop);
-// Moves drawing coordinate (0, 0) to (x, y) of the bitmap. Pixels, fills,
-// copies and text all follow it; the clip rect stays in bitmap coordinates.
-bool SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 
 // The pixels of a bitmap, for showing them on a display; null for an
 // unknown handle. Valid while the bitmap lives.
@@ -74,7 +63,9 @@ void failGdiCreationAfter(std::size_t successes);
 std::size_t liveGdiHandleCount();
 
 // The two pixel calls are defined here, so that a loop that makes them for
-// every pixel pays no call for each.
+// every pixel pays no call for each. Each also takes a CachedContext in
+// place of the handle, which spares the handle look-up.
+#include "platform/gdi/CachedContext.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/HandleTable.h"
 
@@ -82,9 +73,8 @@ namespace gdi_detail {
 
 // The context of a pixel call, with (x, y) moved to bitmap coordinates;
 // null when the context is unknown or the pixel may not be drawn or read.
-inline DeviceContextObject* pixelContext(HDC dc, int& x, int& y)
+inline const DeviceContextObject* pixelContext(const DeviceContextObject* context, int& x, int& y)
 {
-    DeviceContextObject* context = HandleTable::instance().find<DeviceContextObject>(dc.value);
     if (context == nullptr) {
         return nullptr;
     }
@@ -93,21 +83,42 @@ inline DeviceContextObject* pixelContext(HDC dc, int& x, int& y)
     return context->drawable(x, y) ? context : nullptr;
 }
 
-} // namespace gdi_detail
-
-inline COLORREF GetPixel(HDC dc, int x, int y)
+inline COLORREF getPixel(const DeviceContextObject* context, int x, int y)
 {
-    const DeviceContextObject* context = gdi_detail::pixelContext(dc, x, y);
+    context = pixelContext(context, x, y);
     return context != nullptr ? context->surface.pixel(x, y) : CLR_INVALID;
 }
 
-inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+inline COLORREF setPixel(const DeviceContextObject* context, int x, int y, COLORREF color)
 {
-    const DeviceContextObject* context = gdi_detail::pixelContext(dc, x, y);
+    context = pixelContext(context, x, y);
     if (context == nullptr) {
         return CLR_INVALID;
     }
     const COLORREF rgb = context->resolve(color);
     context->surface.setPixel(x, y, rgb);
     return rgb;
+}
+
+} // namespace gdi_detail
+
+inline COLORREF GetPixel(HDC dc, int x, int y)
+{
+    return gdi_detail::getPixel(HandleTable::instance().find<DeviceContextObject>(dc.value), x, y);
+}
+
+inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    return gdi_detail::setPixel(HandleTable::instance().find<DeviceContextObject>(dc.value), x, y,
+                                color);
+}
+
+inline COLORREF GetPixel(CachedContext& dc, int x, int y)
+{
+    return gdi_detail::getPixel(dc.get(), x, y);
+}
+
+inline COLORREF SetPixel(CachedContext& dc, int x, int y, COLORREF color)
+{
+    return gdi_detail::setPixel(dc.get(), x, y, color);
 }

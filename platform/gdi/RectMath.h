@@ -48,3 +48,19 @@ constexpr bool containsRect(const RECT& outer, const RECT& inner)
     return isEmpty(inner) || (inner.left >= outer.left && inner.top >= outer.top &&
                               inner.right <= outer.right && inner.bottom <= outer.bottom);
 }
+
+// The rectangle from (left, top) to (right, bottom), given in 64 bits so that
+// coordinates moved far off any bitmap cannot overflow, with each corner
+// pulled into area. Area must not be inverted; what lies outside it comes
+// out empty.
+constexpr RECT clampInto(const RECT& area, long long left, long long top, long long right,
+                         long long bottom)
+{
+    const auto x = [&](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, area.left, area.right));
+    };
+    const auto y = [&](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, area.top, area.bottom));
+    };
+    return RECT{x(left), y(top), x(right), y(bottom)};
+}

@@ -3,6 +3,8 @@
 #include "platform/classes/Exception.h"
 #include "platform/classes/LittleEndian.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/graphics/BitmapInfoHeader.h"
+#include "platform/graphics/FormatError.h"
 
 #include <cstring>
 #include <string>
@@ -10,7 +12,8 @@
 namespace {
 
 constexpr std::size_t fileHeaderSize = 14;
-constexpr std::uint32_t infoHeaderSize = 40;
+
+const FormatError error("Bitmap image");
 
 struct BmpFileHeader {
     std::uint16_t bfType = 0;
@@ -18,81 +21,32 @@ struct BmpFileHeader {
     std::uint32_t bfOffBits = 0;
 };
 
-using little_endian::u16;
-using little_endian::u32;
-
-[[noreturn]] void notValid(const std::string& why)
-{
-    throw EInvalidGraphic("Bitmap image is not valid: " + why);
-}
-
-[[noreturn]] void notSupported(const std::string& what)
-{
-    throw EInvalidGraphic("Bitmap image is not supported: " + what);
-}
-
 BmpFileHeader readFileHeader(std::span<const std::uint8_t> file)
 {
-    if (file.size() < fileHeaderSize) {
-        notValid("file is cut short: " + std::to_string(file.size()) +
-                 " bytes, the file header alone needs 14");
-    }
+    using little_endian::u16;
+    using little_endian::u32;
+
+    error.requireSize(file.size(), fileHeaderSize, "file", "the file header alone");
     BmpFileHeader header;
     header.bfType = u16(file, 0);
     header.bfSize = u32(file, 2);
     header.bfOffBits = u32(file, 10);
     if (header.bfType != 0x4D42) {
-        notValid("signature is not \"BM\"");
+        error.notValid("signature is not \"BM\"");
     }
     return header;
 }
 
-BITMAPINFOHEADER readInfoHeader(std::span<const std::uint8_t> file)
-{
-    if (file.size() < fileHeaderSize + 4) {
-        notValid("file is cut short inside the information header");
-    }
-    BITMAPINFOHEADER h;
-    h.biSize = u32(file, 14);
-    if (h.biSize == 12) {
-        notSupported("the 12-byte core information header");
-    }
-    if (h.biSize < infoHeaderSize) {
-        notValid("biSize is " + std::to_string(h.biSize) + ", at least 40 expected");
-    }
-    if (file.size() < fileHeaderSize + infoHeaderSize) {
-        notValid("file is cut short inside the information header");
-    }
-    h.biWidth = static_cast<std::int32_t>(u32(file, 18));
-    h.biHeight = static_cast<std::int32_t>(u32(file, 22));
-    h.biPlanes = u16(file, 26);
-    h.biBitCount = u16(file, 28);
-    h.biCompression = u32(file, 30);
-    h.biSizeImage = u32(file, 34);
-    h.biXPelsPerMeter = static_cast<std::int32_t>(u32(file, 38));
-    h.biYPelsPerMeter = static_cast<std::int32_t>(u32(file, 42));
-    h.biClrUsed = u32(file, 46);
-    h.biClrImportant = u32(file, 50);
-    return h;
-}
-
 void checkInfoHeader(const BITMAPINFOHEADER& h)
 {
-    if (h.biPlanes != 1) {
-        notValid("biPlanes is " + std::to_string(h.biPlanes) + ", must be 1");
-    }
+    requireOnePlane(h, error);
     if (h.biBitCount != 24) {
-        notSupported(std::to_string(h.biBitCount) + " bits per pixel, only 24 are");
+        error.notSupported(std::to_string(h.biBitCount) + " bits per pixel, only 24 are");
     }
-    if (h.biCompression != BI_RGB) {
-        notSupported("compression " + std::to_string(h.biCompression) +
-                     ", only uncompressed rows are");
-    }
-    if (h.biWidth <= 0) {
-        notValid("biWidth is " + std::to_string(h.biWidth) + ", must be positive");
-    }
+    requireUncompressed(h, error);
+    requirePositiveWidth(h, error);
     if (h.biHeight == 0 || h.biHeight == INT32_MIN) {
-        notValid("biHeight is " + std::to_string(h.biHeight));
+        error.notValid("biHeight is " + std::to_string(h.biHeight));
     }
 }
 
@@ -101,7 +55,7 @@ void checkInfoHeader(const BITMAPINFOHEADER& h)
 std::shared_ptr<BitmapImage> decodeBmpFile(std::span<const std::uint8_t> file)
 {
     const BmpFileHeader fileHeader = readFileHeader(file);
-    const BITMAPINFOHEADER info = readInfoHeader(file);
+    const BITMAPINFOHEADER info = readBitmapInfoHeader(file, fileHeaderSize, "file", error);
     checkInfoHeader(info);
 
     const std::uint64_t width = static_cast<std::uint64_t>(info.biWidth);
@@ -110,19 +64,20 @@ std::shared_ptr<BitmapImage> decodeBmpFile(std::span<const std::uint8_t> file)
     const std::uint64_t stride = (width * 24 + 31) / 32 * 4;
     const std::uint64_t rowsSize = stride * height;
     if (fileHeader.bfOffBits < fileHeaderSize + info.biSize) {
-        notValid("bfOffBits is " + std::to_string(fileHeader.bfOffBits) + ", inside the headers");
+        error.notValid("bfOffBits is " + std::to_string(fileHeader.bfOffBits) +
+                       ", inside the headers");
     }
     // Checked against the data before anything is allocated, so a header
     // cannot make us reserve more memory than the file itself holds.
     if (fileHeader.bfOffBits > file.size() || rowsSize > file.size() - fileHeader.bfOffBits) {
-        notValid("pixel rows are cut short: " + std::to_string(rowsSize) + " bytes needed at " +
-                 std::to_string(fileHeader.bfOffBits) + ", the file has " +
-                 std::to_string(file.size()));
+        error.notValid("pixel rows are cut short: " + std::to_string(rowsSize) +
+                       " bytes needed at " + std::to_string(fileHeader.bfOffBits) +
+                       ", the file has " + std::to_string(file.size()));
     }
 
     BITMAPINFO bitmapInfo;
     bitmapInfo.bmiHeader = info;
-    bitmapInfo.bmiHeader.biSize = infoHeaderSize;
+    bitmapInfo.bmiHeader.biSize = bitmapInfoHeaderSize;
     void* bits = nullptr;
     const HBITMAP handle = CreateDIBSection(HDC{}, &bitmapInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!handle) {

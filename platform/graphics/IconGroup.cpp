@@ -1,7 +1,7 @@
 #include "platform/graphics/IconGroup.h"
 
-#include "platform/classes/Exception.h"
 #include "platform/classes/LittleEndian.h"
+#include "platform/graphics/FormatError.h"
 
 #include <string>
 
@@ -21,43 +21,32 @@ struct GroupDirectory {
 using little_endian::u16;
 using little_endian::u32;
 
-[[noreturn]] void notValid(const std::string& why)
-{
-    throw EInvalidGraphic("Icon group is not valid: " + why);
-}
-
-[[noreturn]] void notSupported(const std::string& what)
-{
-    throw EInvalidGraphic("Icon group is not supported: " + what);
-}
+const FormatError error("Icon group");
 
 GroupDirectory readDirectory(std::span<const std::uint8_t> group)
 {
-    if (group.size() < directorySize) {
-        notValid("group is cut short: " + std::to_string(group.size()) +
-                 " bytes, the directory alone needs 6");
-    }
+    error.requireSize(group.size(), directorySize, "group", "the directory alone");
     GroupDirectory d;
     d.reserved = u16(group, 0);
     d.type = u16(group, 2);
     d.count = u16(group, 4);
     if (d.reserved != 0) {
-        notValid("reserved is " + std::to_string(d.reserved) + ", must be 0");
+        error.notValid("reserved is " + std::to_string(d.reserved) + ", must be 0");
     }
     if (d.type == cursorType) {
-        notSupported("a cursor group (type 2), only icon groups are");
+        error.notSupported("a cursor group (type 2), only icon groups are");
     }
     if (d.type != iconType) {
-        notValid("type is " + std::to_string(d.type) + ", must be 1");
+        error.notValid("type is " + std::to_string(d.type) + ", must be 1");
     }
     if (d.count == 0) {
-        notValid("count is 0, a group needs at least one image");
+        error.notValid("count is 0, a group needs at least one image");
     }
     // Padding after the entries is allowed: resource data is often rounded up.
     if (group.size() < directorySize + entrySize * d.count) {
-        notValid("entries are cut short: " + std::to_string(d.count) + " entries need " +
-                 std::to_string(directorySize + entrySize * d.count) + " bytes, the group has " +
-                 std::to_string(group.size()));
+        error.notValid("entries are cut short: " + std::to_string(d.count) + " entries need " +
+                       std::to_string(directorySize + entrySize * d.count) +
+                       " bytes, the group has " + std::to_string(group.size()));
     }
     return d;
 }
@@ -80,7 +69,7 @@ IconGroupEntry readEntry(std::span<const std::uint8_t> group, std::size_t index,
 
     // Some writers leave planes and the bit count 0, meaning "see the image".
     if (e.planes > 1) {
-        notValid(which + "planes is " + std::to_string(e.planes) + ", must be 0 or 1");
+        error.notValid(which + "planes is " + std::to_string(e.planes) + ", must be 0 or 1");
     }
     switch (e.bitCount) {
     case 0:
@@ -93,14 +82,14 @@ IconGroupEntry readEntry(std::span<const std::uint8_t> group, std::size_t index,
     case 32:
         break;
     default:
-        notValid(which + "bit count is " + std::to_string(e.bitCount) +
-                 ", not a bitmap's number of bits per pixel");
+        error.notValid(which + "bit count is " + std::to_string(e.bitCount) +
+                       ", not a bitmap's number of bits per pixel");
     }
     if (e.bytesInRes == 0) {
-        notValid(which + "bytes in resource is 0, an image cannot be empty");
+        error.notValid(which + "bytes in resource is 0, an image cannot be empty");
     }
     if (e.id == 0) {
-        notValid(which + "id is 0, resource numbers start at 1");
+        error.notValid(which + "id is 0, resource numbers start at 1");
     }
     return e;
 }

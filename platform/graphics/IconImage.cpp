@@ -1,8 +1,9 @@
 #include "platform/graphics/IconImage.h"
 
-#include "platform/classes/Exception.h"
 #include "platform/classes/LittleEndian.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/graphics/BitmapInfoHeader.h"
+#include "platform/graphics/FormatError.h"
 
 #include <algorithm>
 #include <array>
@@ -10,73 +11,31 @@
 
 namespace {
 
-constexpr std::uint32_t infoHeaderSize = 40;
 // The largest icon a group directory can describe; anything bigger is a
 // damaged header, and refusing it keeps the allocation small.
 constexpr std::int32_t maxSide = 256;
 
 constexpr std::array<std::uint8_t, 8> pngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-using little_endian::u16;
 using little_endian::u32;
 
-[[noreturn]] void notValid(const std::string& why)
-{
-    throw EInvalidGraphic("Icon image is not valid: " + why);
-}
-
-[[noreturn]] void notSupported(const std::string& what)
-{
-    throw EInvalidGraphic("Icon image is not supported: " + what);
-}
+const FormatError error("Icon image");
 
 BITMAPINFOHEADER readInfoHeader(std::span<const std::uint8_t> image)
 {
     // Larger icons are often stored as a whole PNG file instead of a bitmap.
     if (image.size() >= pngSignature.size() &&
         std::equal(pngSignature.begin(), pngSignature.end(), image.begin())) {
-        notSupported("a PNG-compressed image");
+        error.notSupported("a PNG-compressed image");
     }
-    if (image.size() < 4) {
-        notValid("image is cut short: " + std::to_string(image.size()) +
-                 " bytes, the information header alone needs 40");
-    }
-    BITMAPINFOHEADER h;
-    h.biSize = u32(image, 0);
-    if (h.biSize == 12) {
-        notSupported("the 12-byte core information header");
-    }
-    if (h.biSize < infoHeaderSize) {
-        notValid("biSize is " + std::to_string(h.biSize) + ", at least 40 expected");
-    }
-    if (image.size() < infoHeaderSize) {
-        notValid("image is cut short inside the information header: " +
-                 std::to_string(image.size()) + " bytes");
-    }
-    if (h.biSize > image.size()) {
-        notValid("biSize is " + std::to_string(h.biSize) + ", beyond the image's " +
-                 std::to_string(image.size()) + " bytes");
-    }
-    h.biWidth = static_cast<std::int32_t>(u32(image, 4));
-    h.biHeight = static_cast<std::int32_t>(u32(image, 8));
-    h.biPlanes = u16(image, 12);
-    h.biBitCount = u16(image, 14);
-    h.biCompression = u32(image, 16);
-    h.biSizeImage = u32(image, 20);
-    h.biXPelsPerMeter = static_cast<std::int32_t>(u32(image, 24));
-    h.biYPelsPerMeter = static_cast<std::int32_t>(u32(image, 28));
-    h.biClrUsed = u32(image, 32);
-    h.biClrImportant = u32(image, 36);
-    return h;
+    return readBitmapInfoHeader(image, 0, "image", error);
 }
 
 // biSizeImage, the resolution and biClrImportant are left unchecked: writers
 // fill them loosely and nothing here depends on them.
 void checkInfoHeader(const BITMAPINFOHEADER& h)
 {
-    if (h.biPlanes != 1) {
-        notValid("biPlanes is " + std::to_string(h.biPlanes) + ", must be 1");
-    }
+    requireOnePlane(h, error);
     switch (h.biBitCount) {
     case 1:
     case 4:
@@ -86,35 +45,32 @@ void checkInfoHeader(const BITMAPINFOHEADER& h)
     case 2:
     case 16:
     case 24:
-        notSupported(std::to_string(h.biBitCount) + " bits per pixel, only 1, 4, 8 and 32 are");
+        error.notSupported(std::to_string(h.biBitCount) +
+                           " bits per pixel, only 1, 4, 8 and 32 are");
     default:
-        notValid("biBitCount is " + std::to_string(h.biBitCount) +
-                 ", not a bitmap's number of bits per pixel");
+        error.notValid("biBitCount is " + std::to_string(h.biBitCount) +
+                       ", not a bitmap's number of bits per pixel");
     }
-    if (h.biCompression != BI_RGB) {
-        notSupported("compression " + std::to_string(h.biCompression) +
-                     ", only uncompressed rows are");
-    }
-    if (h.biWidth <= 0) {
-        notValid("biWidth is " + std::to_string(h.biWidth) + ", must be positive");
-    }
+    requireUncompressed(h, error);
+    requirePositiveWidth(h, error);
     if (h.biWidth > maxSide) {
-        notValid("biWidth is " + std::to_string(h.biWidth) + ", more than 256");
+        error.notValid("biWidth is " + std::to_string(h.biWidth) + ", more than 256");
     }
     if (h.biHeight < 0) {
-        notSupported("top-down rows (biHeight is " + std::to_string(h.biHeight) + ")");
+        error.notSupported("top-down rows (biHeight is " + std::to_string(h.biHeight) + ")");
     }
     if (h.biHeight == 0 || h.biHeight % 2 != 0) {
-        notValid("biHeight is " + std::to_string(h.biHeight) +
-                 ", must be even and positive: twice the icon's height, for the mask");
+        error.notValid("biHeight is " + std::to_string(h.biHeight) +
+                       ", must be even and positive: twice the icon's height, for the mask");
     }
     if (h.biHeight / 2 > maxSide) {
-        notValid("biHeight is " + std::to_string(h.biHeight) + ", the icon more than 256 high");
+        error.notValid("biHeight is " + std::to_string(h.biHeight) +
+                       ", the icon more than 256 high");
     }
     if (h.biBitCount <= 8 && h.biClrUsed > (1u << h.biBitCount)) {
-        notValid("biClrUsed is " + std::to_string(h.biClrUsed) + ", more than the " +
-                 std::to_string(1u << h.biBitCount) + " colours of " +
-                 std::to_string(h.biBitCount) + " bits per pixel");
+        error.notValid("biClrUsed is " + std::to_string(h.biClrUsed) + ", more than the " +
+                       std::to_string(1u << h.biBitCount) + " colours of " +
+                       std::to_string(h.biBitCount) + " bits per pixel");
     }
 }
 
@@ -148,13 +104,13 @@ IconPixels decodeIconImage(std::span<const std::uint8_t> image)
     const std::uint64_t maskAt = colourAt + colourBytes;
     const std::uint64_t maskBytes = maskStride * static_cast<std::uint64_t>(height);
     if (colourAt > image.size()) {
-        notValid(cutShort("palette is", paletteBytes, paletteAt, image.size()));
+        error.notValid(cutShort("palette is", paletteBytes, paletteAt, image.size()));
     }
     if (maskAt > image.size()) {
-        notValid(cutShort("colour rows are", colourBytes, colourAt, image.size()));
+        error.notValid(cutShort("colour rows are", colourBytes, colourAt, image.size()));
     }
     if (maskAt + maskBytes > image.size()) {
-        notValid(cutShort("mask rows are", maskBytes, maskAt, image.size()));
+        error.notValid(cutShort("mask rows are", maskBytes, maskAt, image.size()));
     }
 
     IconPixels pixels;
@@ -205,9 +161,10 @@ IconPixels decodeIconImage(std::span<const std::uint8_t> image)
             const unsigned bit = static_cast<unsigned>(x) * bits;
             const unsigned index = row[bit / 8] >> (8 - bits - bit % 8) & indexMask;
             if (index >= palette.size()) {
-                notValid("pixel at column " + std::to_string(x) + ", row " + std::to_string(y) +
-                         " from the top uses colour " + std::to_string(index) +
-                         ", the palette has " + std::to_string(palette.size()));
+                error.notValid("pixel at column " + std::to_string(x) + ", row " +
+                               std::to_string(y) + " from the top uses colour " +
+                               std::to_string(index) + ", the palette has " +
+                               std::to_string(palette.size()));
             }
             pixels.argb[static_cast<std::size_t>(y * width + x)] = palette[index] | opacity(x, y);
         }

@@ -3,6 +3,7 @@
 #include "platform/classes/Exception.h"
 #include "platform/classes/TStream.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScopedDeviceContext.h"
 #include "platform/graphics/BmpDecoder.h"
 
 #include <string>
@@ -37,13 +38,12 @@ std::shared_ptr<BitmapImage> makeWhiteImage(int width, int height)
     if (!image->handle()) {
         outOfResources("no bitmap for a new image");
     }
-    const HDC dc = CreateCompatibleDC(HDC{});
+    ScopedDeviceContext dc = ScopedDeviceContext::create();
     if (!dc) {
         outOfResources("no device context to clear a new image");
     }
-    SelectObject(dc, image->handle());
-    PatBlt(dc, 0, 0, width, height, WHITENESS);
-    DeleteDC(dc);
+    dc.select(image->handle());
+    PatBlt(dc.get(), 0, 0, width, height, WHITENESS);
     return image;
 }
 

@@ -1,32 +1,26 @@
 #include "platform/graphics/TBitmapCanvas.h"
 
 #include "platform/classes/Exception.h"
-#include "platform/gdi/Gdi.h"
 #include "platform/graphics/TBitmap.h"
 
 TBitmapCanvas::~TBitmapCanvas()
 {
-    if (HandleAllocated()) {
-        // Let the base release its font from the context before it goes.
-        const HDC dc = Handle();
-        SetHandle(HDC{});
-        DeleteDC(dc);
-    }
+    // The base puts its font back before the context goes.
+    SetHandle(HDC{});
 }
 
 void TBitmapCanvas::SelectImage(HBITMAP image)
 {
-    if (HandleAllocated()) {
-        SelectObject(Handle(), image);
-    }
+    ownedContext_.select(image);
 }
 
 void TBitmapCanvas::CreateHandle()
 {
-    const HDC dc = CreateCompatibleDC(HDC{});
-    if (!dc) {
+    ScopedDeviceContext context = ScopedDeviceContext::create();
+    if (!context) {
         throw EOutOfResources("Out of system resources: no device context for a bitmap");
     }
-    SelectObject(dc, bitmap_.Handle());
-    SetHandle(dc);
+    context.select(bitmap_.Handle());
+    SetHandle(context.get());
+    ownedContext_ = std::move(context);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/ScopedDeviceContext.h"
 #include "platform/graphics/TCanvas.h"
 
 class TBitmap;
@@ -26,4 +27,6 @@ protected:
 
 private:
     TBitmap& bitmap_;
+    // The memory context with the image selected, made on first use.
+    ScopedDeviceContext ownedContext_;
 };

@@ -20,16 +20,16 @@ TCanvas::~TCanvas()
 
 void TCanvas::SetHandle(HDC handle)
 {
-    if (handle_ && handle != handle_) {
-        DeselectFont();
+    if (handle != context_.get()) {
+        context_ = ScopedDeviceContext::borrow(handle);
+        pixelContext_ = CachedContext(handle);
     }
-    handle_ = handle;
 }
 
 void TCanvas::AcquireHandle()
 {
     CreateHandle();
-    if (!handle_) {
+    if (!context_) {
         throw EInvalidOperation("Canvas does not allow drawing");
     }
 }
@@ -41,14 +41,7 @@ void TCanvas::FillRect(const TRect& Rect)
     Changed();
 }
 
-void TCanvas::DeselectFont()
-{
-    if (handle_ && fontHandle_) {
-        SelectObject(handle_, HFONT{});
-    }
-}
-
-void TCanvas::RequireFont(HDC dc)
+void TCanvas::RequireFont()
 {
     if (fontChanged_ || !fontHandle_) {
         LOGFONT description;
@@ -62,19 +55,20 @@ void TCanvas::RequireFont(HDC dc)
         if (!made) {
             throw EOutOfResources("Out of system resources: no font " + font_.Name());
         }
-        SelectObject(dc, made);
+        // Selected first, so that the font it replaces is free to go.
+        context_.select(made);
         if (fontHandle_) {
             DeleteObject(fontHandle_);
         }
         fontHandle_ = made;
         fontChanged_ = false;
     }
-    SelectObject(dc, fontHandle_);
+    context_.select(fontHandle_);
 }
 
 void TCanvas::PrepareText(HDC dc)
 {
-    RequireFont(dc);
+    RequireFont();
     SetTextColor(dc, ColorToRGB(font_.Color()));
     SetBkColor(dc, ColorToRGB(brush_.Color));
     SetBkMode(dc, brush_.Style == TBrushStyle::bsClear ? TRANSPARENT : OPAQUE);
@@ -105,7 +99,7 @@ int TCanvas::TextRect(TRect& Rect, std::string_view Text, unsigned Format)
 SIZE TCanvas::TextExtent(std::string_view Text)
 {
     const HDC dc = RequiredHandle();
-    RequireFont(dc);
+    RequireFont();
     SIZE size{0, 0};
     GetTextExtentPoint32(dc, Text, size);
     return size;

@@ -4,6 +4,7 @@
 #include "platform/classes/TPersistent.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/ScopedDeviceContext.h"
 #include "platform/gdi/Text.h"
 #include "platform/graphics/TColor.h"
 #include "platform/graphics/TFont.h"
@@ -31,20 +32,20 @@ public:
     ~TCanvas() override;
 
     HDC Handle() { return RequiredHandle(); }
-    bool HandleAllocated() const { return static_cast<bool>(handle_); }
+    bool HandleAllocated() const { return static_cast<bool>(context_); }
 
     // The pixel at (X, Y) as a colour value; CLR_INVALID (-1) outside the
     // surface. Inline, like the calls beneath: the click makes three of
     // these for every pixel.
     TColor GetPixel(int X, int Y)
     {
-        return static_cast<TColor>(::GetPixel(RequiredHandle(), X, Y));
+        return static_cast<TColor>(::GetPixel(RequiredPixelContext(), X, Y));
     }
     // Sets the pixel at (X, Y), after converting Color with ColorToRGB.
     void SetPixel(int X, int Y, TColor Color)
     {
         Changing();
-        ::SetPixel(RequiredHandle(), X, Y, ColorToRGB(Color));
+        ::SetPixel(RequiredPixelContext(), X, Y, ColorToRGB(Color));
         Changed();
     }
 
@@ -82,18 +83,29 @@ protected:
 private:
     HDC RequiredHandle()
     {
-        if (!handle_) {
+        if (!context_) {
             AcquireHandle();
         }
-        return handle_;
+        return context_.get();
+    }
+    // The context as the pixel calls reach it: looked up once, not for
+    // every pixel.
+    CachedContext& RequiredPixelContext()
+    {
+        if (!context_) {
+            AcquireHandle();
+        }
+        return pixelContext_;
     }
     void AcquireHandle();
     // Selects the font's handle, made anew after the font changes.
-    void RequireFont(HDC dc);
+    void RequireFont();
     void PrepareText(HDC dc);
-    void DeselectFont();
 
-    HDC handle_;
+    // The context drawn on, which stays its maker's: the font the canvas
+    // selects into it is put back when the canvas lets go of it.
+    ScopedDeviceContext context_;
+    CachedContext pixelContext_;
     TFont font_;
     TBrush brush_;
     HFONT fontHandle_;

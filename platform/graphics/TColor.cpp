@@ -9,11 +9,6 @@ struct ColorName {
     TColor color;
 };
 
-constexpr TColor systemColor(int index)
-{
-    return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index));
-}
-
 constexpr std::array colorNames = {
     ColorName{"clBlack", clBlack},
     ColorName{"clWhite", clWhite},

@@ -12,11 +12,17 @@
 // negative, a system colour whose index is the low byte.
 using TColor = std::int32_t;
 
+// The colour value that names a system colour index (see GetSysColor).
+constexpr TColor systemColor(int index)
+{
+    return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index));
+}
+
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clBtnFace = static_cast<TColor>(0x80000000u | COLOR_BTNFACE);
-inline constexpr TColor clWindowText = static_cast<TColor>(0x80000000u | COLOR_WINDOWTEXT);
+inline constexpr TColor clBtnFace = systemColor(COLOR_BTNFACE);
+inline constexpr TColor clWindowText = systemColor(COLOR_WINDOWTEXT);
 
 // The colour conversion of every drawing call: a negative value becomes its
 // system colour, any other passes unchanged.

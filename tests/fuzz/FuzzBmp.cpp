@@ -1,8 +1,11 @@
-// Arbitrary bytes as a picture record and as a bare bitmap file.
+// Arbitrary bytes as a picture record, as a bare bitmap file, and as an
+// icon's image and group, which read the same information header.
 
 #include "platform/classes/Exception.h"
 #include "platform/classes/TMemoryStream.h"
 #include "platform/graphics/BmpDecoder.h"
+#include "platform/graphics/IconGroup.h"
+#include "platform/graphics/IconImage.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
@@ -16,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         auto image = decodeBmpFile(std::span<const std::uint8_t>(data, size));
         (void)image;
+    } catch (const Exception&) {
+    }
+    try {
+        (void)decodeIconImage(std::span<const std::uint8_t>(data, size));
+    } catch (const Exception&) {
+    }
+    try {
+        (void)parseIconGroup(std::span<const std::uint8_t>(data, size));
     } catch (const Exception&) {
     }
     try {

@@ -504,6 +504,29 @@ TEST(DrawText, APrefixUnderlinesTheNextCharacterUnlessTurnedOff)
     EXPECT_GE(differing, oWidth / 2);
 }
 
+TEST(DrawText, ADoubledPrefixDrawsOneAmpersandWithoutAnUnderline)
+{
+    // Pixel for pixel what the text drawn without prefix handling gives,
+    // though a prefix beside it still underlines.
+    struct Case {
+        std::string_view text;
+        std::string_view plain;
+        bool underlineExpected;
+    };
+    const Case cases[] = {{"A && B", "A & B", false}, {"&&&B", "&B", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Surface prefixed(100, 30);
+        Surface plain(100, 30);
+        ASSERT_TRUE(prefixed.valid() && plain.valid());
+        RECT rect{5, 5, 95, 25};
+        DrawText(prefixed.dc(), c.text, rect, DT_LEFT);
+        DrawText(plain.dc(), c.plain, rect, DT_LEFT | DT_NOPREFIX);
+        EXPECT_FALSE(isEmpty(plain.inkBounds()));
+        EXPECT_EQ(prefixed.pixels() != plain.pixels(), c.underlineExpected);
+    }
+}
+
 TEST(DrawText, ClipsToTheRectangleUnlessToldNotTo)
 {
     Surface clipped(120, 60);

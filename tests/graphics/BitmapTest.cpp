@@ -219,6 +219,72 @@ TEST(TCanvas, ACanvasWithoutAContextRaisesEInvalidOperation)
     EXPECT_THROW(canvas.SetPixel(0, 0, 0), EInvalidOperation);
 }
 
+namespace {
+
+// A canvas over a context that someone else made, as a window's paint hands
+// one to its controls.
+class BorrowingCanvas final : public TCanvas {
+public:
+    explicit BorrowingCanvas(HDC dc) { SetHandle(dc); }
+    ~BorrowingCanvas() override { SetHandle(HDC{}); }
+};
+
+// A memory context over a new 2 x 2 bitmap of one colour.
+struct Painted {
+    HBITMAP bitmap = CreateCompatibleBitmap(HDC{}, 2, 2);
+    HDC dc = CreateCompatibleDC(HDC{});
+    explicit Painted(COLORREF color)
+    {
+        SelectObject(dc, bitmap);
+        FillRect(dc, RECT{0, 0, 2, 2}, color);
+    }
+    Painted(const Painted&) = delete;
+    Painted& operator=(const Painted&) = delete;
+    ~Painted() { release(); }
+    void release()
+    {
+        SelectObject(dc, HBITMAP{});
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+};
+
+} // namespace
+
+TEST(TCanvas, PixelsGoThroughTheContextNamedEvenWhenAnotherReusesItsSlot)
+{
+    auto red = std::make_unique<Painted>(RGB(255, 0, 0));
+    BorrowingCanvas canvas(red->dc);
+    EXPECT_EQ(canvas.GetPixel(1, 1), 0x0000FF);
+
+    // The context goes and a new one takes its slot in the handle table, most
+    // likely its memory too: the canvas's handle is stale and names nothing.
+    const HDC stale = red->dc;
+    red.reset();
+    Painted blue(RGB(0, 0, 255));
+    EXPECT_NE(blue.dc, stale);
+    EXPECT_EQ(canvas.GetPixel(1, 1), -1);
+    canvas.SetPixel(0, 0, clWhite);
+    EXPECT_EQ(GetPixel(blue.dc, 0, 0), RGB(0, 0, 255));
+
+    // Given the new context, the canvas reaches it.
+    BorrowingCanvas again(blue.dc);
+    EXPECT_EQ(again.GetPixel(1, 1), clBlue);
+}
+
+TEST(TCanvas, APixelCallAfterOtherObjectsWentStillReachesItsOwnContext)
+{
+    auto bitmap = makeBitmap(2, 2);
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->SetPixel(1, 0, clBlue);
+    {
+        Painted passing(RGB(1, 2, 3));
+    }
+    EXPECT_EQ(canvas->GetPixel(1, 0), clBlue);
+    canvas->SetPixel(0, 1, 0x00FF00);
+    EXPECT_EQ(canvas->GetPixel(0, 1), 0x00FF00);
+}
+
 TEST(TPicture, BitmapCreatesOnceAndReportsTheChange)
 {
     TPicture picture;

@@ -155,46 +155,55 @@ TEST_P(DamagedRecords, RaiseTheirErrorAndKeepThePreviousPicture)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedRecords,
-    ::testing::Values(DamagedRecord{"NoSignature", [](Bytes& r) { r[bmp] = 'X'; },
-                                    typeid(EInvalidGraphic), "signature is not \"BM\""},
-                      DamagedRecord{"TwoPlanes", [](Bytes& r) { putU16(r, bmp + 26, 2); },
-                                    typeid(EInvalidGraphic), "biPlanes is 2, must be 1"},
-                      DamagedRecord{"EightBits", [](Bytes& r) { putU16(r, bmp + 28, 8); },
-                                    typeid(EInvalidGraphic), "not supported: 8 bits per pixel"},
-                      DamagedRecord{"Compressed", [](Bytes& r) { putU32(r, bmp + 30, 1); },
-                                    typeid(EInvalidGraphic), "not supported: compression 1"},
-                      DamagedRecord{"CoreHeader", [](Bytes& r) { putU32(r, bmp + 14, 12); },
-                                    typeid(EInvalidGraphic), "not supported: the 12-byte core"},
-                      DamagedRecord{"ShortInfoHeader", [](Bytes& r) { putU32(r, bmp + 14, 20); },
-                                    typeid(EInvalidGraphic), "biSize is 20"},
-                      DamagedRecord{"ZeroWidth", [](Bytes& r) { putU32(r, bmp + 18, 0); },
-                                    typeid(EInvalidGraphic), "biWidth is 0"},
-                      DamagedRecord{"ZeroHeight", [](Bytes& r) { putU32(r, bmp + 22, 0); },
-                                    typeid(EInvalidGraphic), "biHeight is 0"},
-                      DamagedRecord{"OffsetInsideHeaders",
-                                    [](Bytes& r) { putU32(r, bmp + 10, 20); },
-                                    typeid(EInvalidGraphic), "bfOffBits is 20"},
-                      DamagedRecord{"RowsCutShort",
-                                    [](Bytes& r) {
-                                        r.resize(r.size() - 1);
-                                        putU32(r, 8, static_cast<std::uint32_t>(r.size() - bmp));
-                                    },
-                                    typeid(EInvalidGraphic), "pixel rows are cut short"},
-                      DamagedRecord{"HugeSizeClaimed",
-                                    [](Bytes& r) { putU32(r, bmp + 18, 0x7FFFFFFF); },
-                                    typeid(EInvalidGraphic), "pixel rows are cut short"},
-                      DamagedRecord{"FileHeaderCutShort",
-                                    [](Bytes& r) {
-                                        r.resize(bmp + 10);
-                                        putU32(r, 8, 10);
-                                    },
-                                    typeid(EInvalidGraphic), "file header alone needs 14"},
-                      DamagedRecord{"RecordCutShort", [](Bytes& r) { r.resize(r.size() - 5); },
-                                    typeid(EReadError), "bitmap data wants 78 bytes, 73 left"},
-                      DamagedRecord{"LengthCutShort", [](Bytes& r) { r.resize(10); },
-                                    typeid(EReadError), "4 bytes wanted, 2 left"},
-                      DamagedRecord{"ClassNameCutShort", [](Bytes& r) { r.resize(4); },
-                                    typeid(EReadError), "7 bytes wanted, 3 left"},
-                      DamagedRecord{"NothingAtAll", [](Bytes& r) { r.clear(); }, typeid(EReadError),
-                                    "1 bytes wanted, 0 left"}),
+    ::testing::Values(
+        DamagedRecord{"NoSignature", [](Bytes& r) { r[bmp] = 'X'; }, typeid(EInvalidGraphic),
+                      "signature is not \"BM\""},
+        DamagedRecord{"TwoPlanes", [](Bytes& r) { putU16(r, bmp + 26, 2); },
+                      typeid(EInvalidGraphic), "biPlanes is 2, must be 1"},
+        DamagedRecord{"EightBits", [](Bytes& r) { putU16(r, bmp + 28, 8); },
+                      typeid(EInvalidGraphic), "not supported: 8 bits per pixel"},
+        DamagedRecord{"Compressed", [](Bytes& r) { putU32(r, bmp + 30, 1); },
+                      typeid(EInvalidGraphic), "not supported: compression 1"},
+        DamagedRecord{"CoreHeader", [](Bytes& r) { putU32(r, bmp + 14, 12); },
+                      typeid(EInvalidGraphic), "not supported: the 12-byte core"},
+        DamagedRecord{"ShortInfoHeader", [](Bytes& r) { putU32(r, bmp + 14, 20); },
+                      typeid(EInvalidGraphic), "biSize is 20"},
+        DamagedRecord{"InfoHeaderCutShort",
+                      [](Bytes& r) {
+                          r.resize(bmp + 30);
+                          putU32(r, 8, 30);
+                      },
+                      typeid(EInvalidGraphic),
+                      "not valid: file is cut short inside the information header"},
+        DamagedRecord{"InfoHeaderBeyondTheFile", [](Bytes& r) { putU32(r, bmp + 14, 100000); },
+                      typeid(EInvalidGraphic),
+                      "not valid: biSize is 100000, beyond the file's 78 bytes"},
+        DamagedRecord{"ZeroWidth", [](Bytes& r) { putU32(r, bmp + 18, 0); },
+                      typeid(EInvalidGraphic), "biWidth is 0"},
+        DamagedRecord{"ZeroHeight", [](Bytes& r) { putU32(r, bmp + 22, 0); },
+                      typeid(EInvalidGraphic), "biHeight is 0"},
+        DamagedRecord{"OffsetInsideHeaders", [](Bytes& r) { putU32(r, bmp + 10, 20); },
+                      typeid(EInvalidGraphic), "bfOffBits is 20"},
+        DamagedRecord{"RowsCutShort",
+                      [](Bytes& r) {
+                          r.resize(r.size() - 1);
+                          putU32(r, 8, static_cast<std::uint32_t>(r.size() - bmp));
+                      },
+                      typeid(EInvalidGraphic), "pixel rows are cut short"},
+        DamagedRecord{"HugeSizeClaimed", [](Bytes& r) { putU32(r, bmp + 18, 0x7FFFFFFF); },
+                      typeid(EInvalidGraphic), "pixel rows are cut short"},
+        DamagedRecord{"FileHeaderCutShort",
+                      [](Bytes& r) {
+                          r.resize(bmp + 10);
+                          putU32(r, 8, 10);
+                      },
+                      typeid(EInvalidGraphic), "file header alone needs 14"},
+        DamagedRecord{"RecordCutShort", [](Bytes& r) { r.resize(r.size() - 5); },
+                      typeid(EReadError), "bitmap data wants 78 bytes, 73 left"},
+        DamagedRecord{"LengthCutShort", [](Bytes& r) { r.resize(10); }, typeid(EReadError),
+                      "4 bytes wanted, 2 left"},
+        DamagedRecord{"ClassNameCutShort", [](Bytes& r) { r.resize(4); }, typeid(EReadError),
+                      "7 bytes wanted, 3 left"},
+        DamagedRecord{"NothingAtAll", [](Bytes& r) { r.clear(); }, typeid(EReadError),
+                      "1 bytes wanted, 0 left"}),
     [](const auto& info) { return std::string(info.param.name); });
