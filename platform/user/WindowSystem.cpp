@@ -115,8 +115,10 @@ Window* findInvalid(HWND handle)
     if (window == nullptr || !window->visible) {
         return nullptr;
     }
-    if (window->invalid && !window->paintDeferred) {
-        return window;
+    if (window->invalid) {
+        // A window still waiting for a context keeps its children waiting
+        // too: painted first, they would be painted over.
+        return window->paintDeferred ? nullptr : window;
     }
     for (const HWND child : window->children) {
         if (Window* found = findInvalid(child)) {
@@ -319,6 +321,10 @@ void destroyTree(HWND handle)
     }
     if (Window* parent = find(window->parent)) {
         std::erase(parent->children, handle);
+        // What the child covered is the parent's to show again.
+        if (window->visible) {
+            invalidate(*parent, window->rect);
+        }
     } else {
         std::erase(s.topLevels, handle);
         if (s.backend) {
