@@ -20,19 +20,25 @@
 // window has an invalid area, parents before their children, so that a
 // child is painted over its parent. Handlers run one at a time on the one
 // thread.
+//
+// The declarations stay in this one header; the sections below are
+// implemented one a file: WindowTree.cpp, InputRouting.cpp, Painting.cpp,
+// MessageQueue.cpp, FocusAndCapture.cpp and WindowState.cpp, with
+// DisplayEvents.cpp turning the display's events into messages.
 
 using WNDPROC = std::function<LRESULT(HWND, unsigned message, WPARAM, LPARAM)>;
 
 struct WindowParams {
     // Null for a top-level window.
     HWND parent;
-    // A child's rectangle in its parent's client coordinates; for a
-    // top-level window only the size counts (its client size), its place
-    // is in topLevel.
+    // A child's rectangle in its parent's client coordinates; unused for a
+    // top-level window, whose client size and place are in topLevel.
     RECT rect;
     TopLevelWindowSpec topLevel;
     WNDPROC procedure;
 };
+
+// The window tree and its geometry.
 
 // Returns null when the window cannot be made (no display, no room for its
 // back buffer).
@@ -41,26 +47,26 @@ HWND CreateWindow(const WindowParams& params);
 // WM_DESTROY before it goes.
 bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);
-HWND GetParent(HWND window);
 
 bool ShowWindow(HWND window, bool show);
 // Visible itself and every window above it.
 bool IsWindowVisible(HWND window);
-bool EnableWindow(HWND window, bool enable);
-bool IsWindowEnabled(HWND window);
 
 bool MoveWindow(HWND window, int x, int y, int width, int height);
 // A child's rectangle in its parent's client coordinates; a top-level
 // window's client rectangle at (0, 0).
 bool GetWindowRect(HWND window, RECT& rect);
-bool GetClientRect(HWND window, RECT& rect);
 // The deepest visible child of a top-level window at a client point, or the
 // top-level window itself.
 HWND ChildWindowFromPoint(HWND topLevel, POINT point);
 
+// Input. A disabled window, and every window in it, gets no input from the
+// user; disabling a window ends the mouse capture in its top-level window.
+bool EnableWindow(HWND window, bool enable);
+
+// Invalidation and painting.
+
 bool InvalidateRect(HWND window, const RECT* rect);
-// Paints the window now if any of it is invalid.
-bool UpdateWindow(HWND window);
 
 struct PAINTSTRUCT {
     HDC hdc;
@@ -77,6 +83,8 @@ bool EndPaint(HWND window, const PAINTSTRUCT& paint);
 // The top-level back buffer, for tests and screenshots.
 const PixelSurface* GetWindowPixels(HWND topLevel);
 
+// The queue, its pump and the message handlers.
+
 bool PostMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
@@ -90,9 +98,10 @@ LRESULT DispatchMessage(const MSG& message);
 // nothing, closes on WM_CLOSE, closes its top-level window on Alt+F4.
 LRESULT DefWindowProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 
+// The keyboard focus and the mouse capture; a window that goes takes them
+// with it.
 HWND SetFocus(HWND window);
 HWND GetFocus();
-HWND GetActiveWindow();
 HWND SetCapture(HWND window);
 bool ReleaseCapture();
 HWND GetCapture();
