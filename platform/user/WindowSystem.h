@@ -44,7 +44,7 @@ struct WindowParams {
 // back buffer).
 HWND CreateWindow(const WindowParams& params);
 // Destroys the window and its children, children first, each told
-// WM_DESTROY before it goes.
+// WM_DESTROY before it goes. Its parent repaints the place it leaves.
 bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);
 
@@ -76,7 +76,7 @@ struct PAINTSTRUCT {
 // A context for the invalid area: the top-level back buffer, moved to the
 // window's client origin and clipped to what needs painting. Null when no
 // context can be had: the area then stays invalid and is painted once some
-// other message has been taken.
+// other message has been taken, and the window's children wait for it.
 HDC BeginPaint(HWND window, PAINTSTRUCT& paint);
 // Releases the context and shows what was painted.
 bool EndPaint(HWND window, const PAINTSTRUCT& paint);
