@@ -17,7 +17,6 @@ public:
 
     // Calls OnClick with this button as sender.
     void Click();
-    bool Pressed() const { return pressed_; }
 
     TNotifyEvent OnClick;
 

@@ -1,6 +1,6 @@
 #include "platform/user/HeadlessDisplay.h"
 
-#include <algorithm>
+#include "platform/gdi/RectMath.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ void HeadlessDisplay::present(HWND window, const PixelSurface& pixels, const REC
     }
     WindowState& state = found->second;
     const int width = state.spec.clientWidth;
-    const int height = state.spec.clientHeight;
-    for (int y = std::max(area.top, 0); y < std::min(area.bottom, height); ++y) {
-        for (int x = std::max(area.left, 0); x < std::min(area.right, width); ++x) {
+    const RECT shown = intersect(area, RECT{0, 0, width, state.spec.clientHeight});
+    for (int y = shown.top; y < shown.bottom; ++y) {
+        for (int x = shown.left; x < shown.right; ++x) {
             if (pixels.contains(x, y)) {
                 state.pixels[static_cast<std::size_t>(y) * width + x] = pixels.pixel(x, y);
             }

@@ -20,47 +20,53 @@
 // window has an invalid area, parents before their children, so that a
 // child is painted over its parent. Handlers run one at a time on the one
 // thread.
+//
+// The declarations stay in this one header; the sections below are
+// implemented one a file: WindowTree.cpp, InputRouting.cpp, Painting.cpp,
+// MessageQueue.cpp, FocusAndCapture.cpp and WindowState.cpp, with
+// DisplayEvents.cpp turning the display's events into messages.
 
 using WNDPROC = std::function<LRESULT(HWND, unsigned message, WPARAM, LPARAM)>;
 
 struct WindowParams {
     // Null for a top-level window.
     HWND parent;
-    // A child's rectangle in its parent's client coordinates; for a
-    // top-level window only the size counts (its client size), its place
-    // is in topLevel.
+    // A child's rectangle in its parent's client coordinates; unused for a
+    // top-level window, whose client size and place are in topLevel.
     RECT rect;
     TopLevelWindowSpec topLevel;
     WNDPROC procedure;
 };
 
+// The window tree and its geometry.
+
 // Returns null when the window cannot be made (no display, no room for its
 // back buffer).
 HWND CreateWindow(const WindowParams& params);
 // Destroys the window and its children, children first, each told
-// WM_DESTROY before it goes.
+// WM_DESTROY before it goes. Its parent repaints the place it leaves.
 bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);
-HWND GetParent(HWND window);
 
 bool ShowWindow(HWND window, bool show);
 // Visible itself and every window above it.
 bool IsWindowVisible(HWND window);
-bool EnableWindow(HWND window, bool enable);
-bool IsWindowEnabled(HWND window);
 
 bool MoveWindow(HWND window, int x, int y, int width, int height);
 // A child's rectangle in its parent's client coordinates; a top-level
 // window's client rectangle at (0, 0).
 bool GetWindowRect(HWND window, RECT& rect);
-bool GetClientRect(HWND window, RECT& rect);
 // The deepest visible child of a top-level window at a client point, or the
 // top-level window itself.
 HWND ChildWindowFromPoint(HWND topLevel, POINT point);
 
+// Input. A disabled window, and every window in it, gets no input from the
+// user; disabling a window ends the mouse capture in its top-level window.
+bool EnableWindow(HWND window, bool enable);
+
+// Invalidation and painting.
+
 bool InvalidateRect(HWND window, const RECT* rect);
-// Paints the window now if any of it is invalid.
-bool UpdateWindow(HWND window);
 
 struct PAINTSTRUCT {
     HDC hdc;
@@ -70,12 +76,14 @@ struct PAINTSTRUCT {
 // A context for the invalid area: the top-level back buffer, moved to the
 // window's client origin and clipped to what needs painting. Null when no
 // context can be had: the area then stays invalid and is painted once some
-// other message has been taken.
+// other message has been taken, and the window's children wait for it.
 HDC BeginPaint(HWND window, PAINTSTRUCT& paint);
 // Releases the context and shows what was painted.
 bool EndPaint(HWND window, const PAINTSTRUCT& paint);
 // The top-level back buffer, for tests and screenshots.
 const PixelSurface* GetWindowPixels(HWND topLevel);
+
+// The queue, its pump and the message handlers.
 
 bool PostMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
@@ -90,9 +98,10 @@ LRESULT DispatchMessage(const MSG& message);
 // nothing, closes on WM_CLOSE, closes its top-level window on Alt+F4.
 LRESULT DefWindowProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 
+// The keyboard focus and the mouse capture; a window that goes takes them
+// with it.
 HWND SetFocus(HWND window);
 HWND GetFocus();
-HWND GetActiveWindow();
 HWND SetCapture(HWND window);
 bool ReleaseCapture();
 HWND GetCapture();

@@ -244,8 +244,7 @@ void setModifiers(DisplayEvent& event, unsigned state)
 
 RECT clipToSurface(const RECT& area, const PixelSurface& pixels)
 {
-    return RECT{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, pixels.width),
-                std::min(area.bottom, pixels.height)};
+    return intersect(area, RECT{0, 0, pixels.width, pixels.height});
 }
 
 void setLongs(Display* display, Window window, Atom property, Atom type, const long* values,
@@ -622,7 +621,7 @@ void X11Display::Connection::present(const NativeWindow& native, const PixelSurf
         return;
     }
     const RECT clipped = clipToSurface(area, pixels);
-    if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) {
+    if (isEmpty(clipped)) {
         return;
     }
     const bool rowsFit =

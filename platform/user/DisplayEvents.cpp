@@ -1,0 +1,75 @@
+#include "platform/user/WindowState.h"
+
+// What the display reports, turned into messages: input goes to the window
+// it is meant for, an exposed area is shown again, and the active window
+// follows the display's focus. A native window destroyed from outside
+// closes its window, as its close button would.
+
+namespace window_layer {
+
+namespace {
+
+// One top-level window is active at a time: activating one deactivates the
+// one before, whether or not the display said so first.
+void activate(HWND topLevel, bool active)
+{
+    State& s = state();
+    if (active) {
+        if (s.active && s.active != topLevel) {
+            post(s.active, WM_ACTIVATE, WA_INACTIVE);
+        }
+        s.active = topLevel;
+        post(topLevel, WM_ACTIVATE, WA_ACTIVE);
+    } else if (s.active == topLevel) {
+        s.active = HWND{};
+        post(topLevel, WM_ACTIVATE, WA_INACTIVE);
+    }
+}
+
+} // namespace
+
+void translate(const DisplayEvent& event)
+{
+    if (find(event.window) == nullptr) {
+        return;
+    }
+    switch (event.kind) {
+    case DisplayEvent::Kind::Expose:
+        // The back buffer still holds the pixels; only show them again.
+        presentAgain(event.window, event.area);
+        break;
+    case DisplayEvent::Kind::MouseDown:
+    case DisplayEvent::Kind::MouseUp:
+    case DisplayEvent::Kind::MouseMove:
+        routeMouse(event);
+        break;
+    case DisplayEvent::Kind::KeyDown:
+    case DisplayEvent::Kind::KeyUp:
+        routeKey(event);
+        break;
+    case DisplayEvent::Kind::CloseRequest:
+        routeCloseRequest(event.window);
+        break;
+    case DisplayEvent::Kind::FocusIn:
+        activate(event.window, true);
+        break;
+    case DisplayEvent::Kind::FocusOut:
+        activate(event.window, false);
+        break;
+    case DisplayEvent::Kind::WindowGone:
+        // Nothing shows the window any more, so it closes disabled or not;
+        // a main window's closing ends the program as usual.
+        activate(event.window, false);
+        post(event.window, WM_CLOSE);
+        break;
+    }
+}
+
+void forgetActivation(HWND window)
+{
+    if (state().active == window) {
+        state().active = HWND{};
+    }
+}
+
+} // namespace window_layer

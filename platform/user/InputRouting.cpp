@@ -1,0 +1,80 @@
+#include "platform/user/WindowState.h"
+
+// Which window the user's input reaches: the mouse goes to the window that
+// holds the capture, or else to the topmost shown window under it; keys go
+// to the focused window of the top-level window they arrived at. Nothing
+// reaches a disabled window, or one inside a disabled window.
+
+namespace window_layer {
+
+namespace {
+
+bool inputAllowed(HWND handle)
+{
+    for (Window* w = find(handle); w != nullptr; w = find(w->parent)) {
+        if (!w->enabled) {
+            return false;
+        }
+    }
+    return handle ? find(handle) != nullptr : false;
+}
+
+} // namespace
+
+void routeMouse(const DisplayEvent& event)
+{
+    const HWND capture = state().capture;
+    const HWND target = capture ? capture : ChildWindowFromPoint(event.window, {event.x, event.y});
+    const Window* window = find(target);
+    // Disabling releases the capture, so the capture holder may always
+    // have the mouse.
+    if (window == nullptr || (!capture && !inputAllowed(target))) {
+        return;
+    }
+    const POINT origin = originInTopLevel(*window);
+    const LPARAM where = MAKELPARAM(event.x - origin.x, event.y - origin.y);
+    const unsigned message = event.kind == DisplayEvent::Kind::MouseDown ? WM_LBUTTONDOWN
+                             : event.kind == DisplayEvent::Kind::MouseUp ? WM_LBUTTONUP
+                                                                         : WM_MOUSEMOVE;
+    post(target, message, 0, where);
+}
+
+void routeKey(const DisplayEvent& event)
+{
+    const HWND focus = state().focus;
+    const HWND target = focus && topLevelOf(focus) == event.window ? focus : event.window;
+    if (!inputAllowed(target)) {
+        return;
+    }
+    const bool down = event.kind == DisplayEvent::Kind::KeyDown;
+    const unsigned message =
+        event.alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    post(target, message, event.virtualKey, 0);
+}
+
+void routeCloseRequest(HWND topLevel)
+{
+    if (inputAllowed(topLevel)) {
+        post(topLevel, WM_CLOSE);
+    }
+}
+
+} // namespace window_layer
+
+using namespace window_layer;
+
+bool EnableWindow(HWND window, bool enable)
+{
+    Window* w = find(window);
+    if (w == nullptr) {
+        return false;
+    }
+    w->enabled = enable;
+    // A disabled window takes no input, so the capture in its top-level
+    // window ends.
+    const HWND capture = state().capture;
+    if (!enable && capture && topLevelOf(capture) == topLevelOf(window)) {
+        ReleaseCapture();
+    }
+    return true;
+}

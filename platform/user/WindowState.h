@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/user/WindowSystem.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+// What the files of the window layer share among themselves; nothing
+// outside platform/user/ includes this. Each mechanism keeps its logic in
+// a file of its own and offers the others the few calls listed under its
+// name below.
+
+namespace window_layer {
+
+struct Window {
+    HWND handle;
+    HWND parent;
+    RECT rect; // in the parent's client coordinates; (0, 0, w, h) at the top
+    bool visible = false;
+    bool enabled = true;
+    std::vector<HWND> children; // in creation order, later ones on top
+    WNDPROC procedure;
+    bool invalid = false;
+    // A paint that could not get a device context: tried again once
+    // something else has happened, so that a shortage does not spin.
+    bool paintDeferred = false;
+    RECT invalidArea;   // in client coordinates
+    HBITMAP backBuffer; // top-level windows only
+    bool destroying = false;
+};
+
+// Everything the window layer keeps. One per process, like the display.
+struct State {
+    std::map<std::uint32_t, Window> windows;
+    std::vector<HWND> topLevels; // in creation order
+    std::uint32_t nextHandle = 1;
+    std::deque<MSG> queue;
+    HWND focus;
+    HWND active;
+    HWND capture;
+    std::unique_ptr<DisplayBackend> backend;
+};
+
+// WindowState.cpp
+State& state();
+// Null for a window that is not there or is on its way out.
+Window* find(HWND handle);
+
+// WindowTree.cpp: the tree and its geometry.
+HWND topLevelOf(HWND handle);
+// Where a window's client (0, 0) lies in its top-level window's client area.
+POINT originInTopLevel(const Window& window);
+RECT clientRect(const Window& window);
+// Visible itself and every window above it.
+bool showing(const Window& window);
+
+// Painting.cpp: invalidation and the paint schedule.
+void invalidate(Window& window, const RECT& area);
+// A paint message for the first window due, if any.
+bool makePaintMessage(MSG& message);
+// Anything happening may have freed what a deferred paint lacked.
+void retryDeferredPaints();
+// Shows a top-level window's area again from its back buffer.
+void presentAgain(HWND topLevel, const RECT& area);
+
+// MessageQueue.cpp: the queue.
+void post(HWND window, unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
+void dropMessagesFor(HWND window);
+
+// DisplayEvents.cpp: the display's events turned into messages and state.
+void translate(const DisplayEvent& event);
+void forgetActivation(HWND window);
+
+// InputRouting.cpp: which window the user's input reaches.
+void routeMouse(const DisplayEvent& event);
+void routeKey(const DisplayEvent& event);
+void routeCloseRequest(HWND topLevel);
+
+// FocusAndCapture.cpp
+void forgetFocusAndCapture(HWND window);
+
+} // namespace window_layer

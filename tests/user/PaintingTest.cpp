@@ -1,0 +1,199 @@
+// Invalidation and painting on the headless display: what is repainted,
+// in which order, when, and what the screen shows afterwards.
+
+#include "platform/gdi/Gdi.h"
+#include "tests/user/WindowLayerFixture.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace window_layer_test {
+namespace {
+
+constexpr COLORREF red = RGB(200, 0, 0);
+constexpr COLORREF blue = RGB(0, 0, 200);
+constexpr COLORREF green = RGB(0, 200, 0);
+constexpr COLORREF yellow = RGB(200, 200, 0);
+
+constexpr unsigned customMessage = 0x0400;
+
+using Painting = WindowLayerTest;
+
+TEST_F(Painting, ChildrenArePaintedOverWhateverTheirParentRepaintsUnderThem)
+{
+    const HWND top = topLevel(100, 80, red);
+    const HWND button = child(top, RECT{10, 10, 40, 30}, blue);
+    const HWND mark = child(button, RECT{5, 5, 15, 15}, green);
+    const HWND other = child(top, RECT{60, 50, 90, 70}, yellow);
+    showAndPump(top);
+
+    struct Case {
+        std::string name;
+        std::optional<RECT> area; // none: the whole client
+        std::vector<Painted> expected;
+    };
+    const Case cases[] = {
+        {"the whole window",
+         std::nullopt,
+         {{top, {0, 0, 100, 80}, true},
+          {button, {0, 0, 30, 20}, true},
+          {mark, {0, 0, 10, 10}, true},
+          {other, {0, 0, 30, 20}, true}}},
+        {"a corner over the button and its mark",
+         RECT{0, 0, 20, 20},
+         {{top, {0, 0, 20, 20}, true}, {button, {0, 0, 10, 10}, true}, {mark, {0, 0, 5, 5}, true}}},
+        {"an area past the window's edge, over the other child",
+         RECT{80, 60, 200, 200},
+         {{top, {80, 60, 100, 80}, true}, {other, {20, 10, 30, 20}, true}}},
+        {"an area clear of every child", RECT{0, 0, 5, 5}, {{top, {0, 0, 5, 5}, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget();
+        InvalidateRect(top, c.area ? &*c.area : nullptr);
+        pump();
+        EXPECT_EQ(painted_, c.expected);
+        EXPECT_TRUE(shows(top, RECT{0, 0, 100, 10}, red));
+        EXPECT_TRUE(shows(top, RECT{10, 10, 15, 30}, blue));
+        EXPECT_TRUE(shows(top, RECT{25, 10, 40, 30}, blue));
+        EXPECT_TRUE(shows(top, RECT{15, 15, 25, 25}, green));
+        EXPECT_TRUE(shows(top, RECT{60, 50, 90, 70}, yellow));
+        EXPECT_TRUE(shows(top, RECT{90, 70, 100, 80}, red));
+    }
+}
+
+TEST_F(Painting, ParentsComeBeforeTheirChildrenAndTopLevelWindowsInCreationOrder)
+{
+    const HWND first = topLevel(50, 50, red);
+    const HWND firstChild = child(first, RECT{0, 0, 10, 10}, blue);
+    const HWND second = topLevel(50, 50, green);
+    const HWND secondChild = child(second, RECT{0, 0, 10, 10}, blue);
+    showAndPump(first);
+    showAndPump(second);
+    forget();
+
+    // Children first, and the later window before the earlier: the order of
+    // painting must not follow the order of invalidating.
+    const RECT clearOfTheChild{20, 20, 30, 30};
+    InvalidateRect(secondChild, nullptr);
+    InvalidateRect(second, &clearOfTheChild);
+    InvalidateRect(firstChild, nullptr);
+    InvalidateRect(first, &clearOfTheChild);
+    pump();
+    EXPECT_EQ(receiversOf(WM_PAINT), (std::vector<HWND>{first, firstChild, second, secondChild}));
+}
+
+TEST_F(Painting, APaintComesOnlyOnceNothingElseIsWaiting)
+{
+    const HWND top = topLevel(50, 50, red);
+    showAndPump(top);
+
+    InvalidateRect(top, nullptr);
+    PostMessage(top, customMessage, 0, 0);
+    display_->key(top, VK_SPACE);
+    std::vector<unsigned> order;
+    MSG message;
+    while (PeekMessage(message)) {
+        order.push_back(message.message);
+        DispatchMessage(message);
+    }
+    EXPECT_EQ(order, (std::vector<unsigned>{customMessage, WM_KEYDOWN, WM_KEYUP, WM_PAINT}));
+}
+
+TEST_F(Painting, HiddenWindowsArePaintedOnlyOnceShown)
+{
+    const HWND top = topLevel(100, 80, red);
+    const HWND button = child(top, RECT{10, 10, 40, 30}, blue);
+    ShowWindow(button, false);
+    InvalidateRect(top, nullptr);
+    InvalidateRect(button, nullptr);
+    pump();
+    EXPECT_TRUE(painted_.empty());
+
+    showAndPump(top);
+    EXPECT_EQ(receiversOf(WM_PAINT), std::vector<HWND>{top});
+    EXPECT_TRUE(shows(top, RECT{0, 0, 100, 80}, red));
+
+    forget();
+    ShowWindow(button, true);
+    pump();
+    EXPECT_EQ(painted_, (std::vector<Painted>{{top, {10, 10, 40, 30}, true},
+                                              {button, {0, 0, 30, 20}, true}}));
+    EXPECT_TRUE(shows(top, RECT{10, 10, 40, 30}, blue));
+}
+
+TEST_F(Painting, WhereAChildWasItsParentShowsAgain)
+{
+    struct Case {
+        std::string name;
+        std::function<void(HWND)> leave;
+    };
+    const Case cases[] = {
+        {"hidden", [](HWND button) { ShowWindow(button, false); }},
+        {"moved", [](HWND button) { MoveWindow(button, 50, 40, 30, 20); }},
+        {"destroyed", [](HWND button) { DestroyWindow(button); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND top = topLevel(100, 80, red);
+        const HWND button = child(top, RECT{10, 10, 40, 30}, blue);
+        showAndPump(top);
+        ASSERT_TRUE(shows(top, RECT{10, 10, 40, 30}, blue));
+
+        c.leave(button);
+        pump();
+        EXPECT_TRUE(shows(top, RECT{10, 10, 40, 30}, red));
+        RECT rect;
+        if (GetWindowRect(button, rect) && IsWindowVisible(button)) {
+            EXPECT_TRUE(shows(top, rect, blue));
+        }
+        DestroyWindow(top);
+    }
+}
+
+TEST_F(Painting, AWindowThatGetsNoContextIsPaintedLaterAndItsChildrenWaitForIt)
+{
+    const HWND top = topLevel(100, 80, red);
+    const HWND button = child(top, RECT{10, 10, 40, 30}, blue);
+    showAndPump(top);
+    forget();
+
+    // The window's context cannot be made: it stays due, and its button,
+    // which it would paint over, waits with it rather than going first.
+    failGdiCreationAfter(0);
+    InvalidateRect(top, nullptr);
+    pump();
+    EXPECT_EQ(painted_, (std::vector<Painted>{{top, {0, 0, 100, 80}, false}}));
+
+    // The next message may have freed what was lacking.
+    forget();
+    PostMessage(top, customMessage, 0, 0);
+    pump();
+    EXPECT_EQ(painted_,
+              (std::vector<Painted>{{top, {0, 0, 100, 80}, true}, {button, {0, 0, 30, 20}, true}}));
+    EXPECT_TRUE(shows(top, RECT{10, 10, 40, 30}, blue));
+    EXPECT_TRUE(shows(top, RECT{40, 30, 100, 80}, red));
+}
+
+TEST_F(Painting, AnExposedAreaIsShownAgainFromWhatWasPainted)
+{
+    const HWND top = topLevel(50, 50, red);
+    showAndPump(top);
+    const int presented = display_->state(top)->presentCount;
+    forget();
+
+    DisplayEvent expose;
+    expose.kind = DisplayEvent::Kind::Expose;
+    expose.window = top;
+    expose.area = RECT{0, 0, 20, 20};
+    display_->push(expose);
+    pump();
+    EXPECT_EQ(display_->state(top)->presentCount, presented + 1);
+    EXPECT_TRUE(painted_.empty());
+    EXPECT_TRUE(shows(top, RECT{0, 0, 50, 50}, red));
+}
+
+} // namespace
+} // namespace window_layer_test
