@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RectMath.h"
 #include "platform/gdi/Text.h"
+#include "platform/user/PaintScope.h"
 
 #include <algorithm>
 
@@ -181,22 +182,15 @@ LRESULT TWinControl::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
 
 void TWinControl::PaintHandler()
 {
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(handle_, paint);
-    if (dc) {
-        // Released before EndPaint, whatever a control's painting raises.
-        struct EndPaintGuard {
-            HWND window;
-            PAINTSTRUCT& paint;
-            ~EndPaintGuard() { EndPaint(window, paint); }
-        } guard{handle_, paint};
-        TControlCanvas canvas(dc);
-        canvas.Font().Assign(&Font());
-        PaintWindow(canvas);
-        PaintControls(canvas, dc, paint.rcPaint);
+    // Ended on every path, whatever a control's painting raises.
+    const PaintScope paint(handle_);
+    if (!paint.dc()) {
         return;
     }
-    EndPaint(handle_, paint);
+    TControlCanvas canvas(paint.dc());
+    canvas.Font().Assign(&Font());
+    PaintWindow(canvas);
+    PaintControls(canvas, paint.dc(), paint.area());
 }
 
 void TWinControl::PaintControls(TCanvas& canvas, HDC dc, const RECT& paintArea)

@@ -1,5 +1,7 @@
 #include "platform/user/WindowState.h"
 
+#include "platform/user/PaintScope.h"
+
 // The message queue and its pump. Posted messages and the display's input
 // come first, in order; a paint message is made only when nothing else is
 // waiting. Messages for a window go with it.
@@ -121,9 +123,8 @@ LRESULT DefWindowProc(HWND window, unsigned message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(window, paint);
-        EndPaint(window, paint);
+        // Nothing drawn, but the area is valid again.
+        const PaintScope paint(window);
         return 0;
     }
     case WM_CLOSE:

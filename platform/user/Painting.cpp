@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RectMath.h"
+#include "platform/gdi/ScopedDeviceContext.h"
 #include "platform/gdi/Text.h"
 
 // Invalidation and painting. A window's invalid area grows until it is
@@ -105,7 +106,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& paint)
     if (top == nullptr || isEmpty(paint.rcPaint)) {
         return HDC{};
     }
-    const HDC dc = CreateCompatibleDC(HDC{});
+    ScopedDeviceContext dc = ScopedDeviceContext::create();
     if (!dc) {
         // Not painted, so still invalid; tried again after the next message.
         w->invalid = true;
@@ -113,21 +114,19 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& paint)
         return HDC{};
     }
     const POINT origin = originInTopLevel(*w);
-    SelectObject(dc, top->backBuffer);
-    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    dc.select(top->backBuffer);
+    SetViewportOrgEx(dc.get(), origin.x, origin.y, nullptr);
     const RECT clip = offset(paint.rcPaint, origin.x, origin.y);
-    SetClipRect(dc, &clip);
-    paint.hdc = dc;
-    return dc;
+    SetClipRect(dc.get(), &clip);
+    // EndPaint takes the context back with its selections.
+    paint.hdc = dc.release();
+    return paint.hdc;
 }
 
 bool EndPaint(HWND window, const PAINTSTRUCT& paint)
 {
-    if (paint.hdc) {
-        SelectObject(paint.hdc, HBITMAP{});
-        SelectObject(paint.hdc, HFONT{});
-        DeleteDC(paint.hdc);
-    }
+    // Deleting the context lets go of the back buffer and any font.
+    ScopedDeviceContext::adopt(paint.hdc).reset();
     const Window* w = find(window);
     const HWND top = topLevelOf(window);
     const PixelSurface* pixels = GetWindowPixels(top);

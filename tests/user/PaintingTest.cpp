@@ -2,10 +2,12 @@
 // in which order, when, and what the screen shows afterwards.
 
 #include "platform/gdi/Gdi.h"
+#include "platform/user/PaintScope.h"
 #include "tests/user/WindowLayerFixture.h"
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,41 @@ TEST_F(Painting, AnExposedAreaIsShownAgainFromWhatWasPainted)
     EXPECT_EQ(display_->state(top)->presentCount, presented + 1);
     EXPECT_TRUE(painted_.empty());
     EXPECT_TRUE(shows(top, RECT{0, 0, 50, 50}, red));
+}
+
+TEST_F(Painting, APaintScopeEndsItsPaintWhateverThePaintingRaises)
+{
+    WindowParams params;
+    params.rect = RECT{0, 0, 40, 30};
+    params.topLevel.clientWidth = 40;
+    params.topLevel.clientHeight = 30;
+    params.procedure = [](HWND window, unsigned message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_PAINT) {
+            const PaintScope paint(window);
+            FillRect(paint.dc(), paint.area(), green);
+            throw std::runtime_error("painting failed half-way");
+        }
+        return DefWindowProc(window, message, wParam, lParam);
+    };
+    const HWND top = CreateWindow(params);
+    ASSERT_TRUE(top);
+    ShowWindow(top, true);
+
+    int paints = 0;
+    MSG message;
+    for (int i = 0; i < 10 && PeekMessage(message); ++i) {
+        if (message.message == WM_PAINT) {
+            ++paints;
+            EXPECT_THROW(DispatchMessage(message), std::runtime_error);
+        } else {
+            DispatchMessage(message);
+        }
+    }
+    // Painted once: the area is valid again, what was drawn is on the screen,
+    // and the context is gone (the fixture counts the handles at the end).
+    EXPECT_EQ(paints, 1);
+    EXPECT_TRUE(shows(top, RECT{0, 0, 40, 30}, green));
+    DestroyWindow(top);
 }
 
 } // namespace
