@@ -6,9 +6,12 @@ if(ODEJ_BUILD_TESTS)
   # GoogleTest for the target, from Debian's sources.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(CMAKE_POLICY_DEFAULT_CMP0069 NEW)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
+  # Its own code needs neither the link-time optimisation nor our warnings.
+  set_target_properties(gtest gtest_main PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  target_compile_options(gtest PRIVATE -w)
+  target_compile_options(gtest_main PRIVATE -w)
 
   # CTest runs each test program through Wine, in the prefix that
   # scripts/test-windows.sh makes under this build folder.

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Windows program and its tests (scripts/build-windows.sh) and
+# runs the tests under Wine through CTest. The tests draw into the
+# platform's own bitmaps and open no window, so Wine needs no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build-windows.sh
+
+build="$PWD/build-windows"
+export WINEPREFIX="$build/wine-prefix"
+export WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+
+# One fresh prefix a run, under the build folder.
+if [ -d "$WINEPREFIX" ]; then
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+fi
+# Wine's server first, persistent and with its streams on /dev/null: one
+# started by the first test would inherit CTest's pipes and keep CTest
+# waiting for them to close.
+wineserver -p </dev/null >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wine wineboot --init </dev/null >/dev/null 2>&1
+# A crash ends the test rather than waiting in a debugger's dialog.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+  </dev/null >/dev/null 2>&1
+# Debian's Wine looks for its own fonts where they are not: they go into
+# the prefix's font folder.
+ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
