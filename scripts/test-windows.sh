@@ -16,6 +16,7 @@ if [ -d "$WINEPREFIX" ]; then
   wineserver -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
 fi
+mkdir -p "$WINEPREFIX"
 # Wine's server first, persistent and with its streams on /dev/null: one
 # started by the first test would inherit CTest's pipes and keep CTest
 # waiting for them to close.
