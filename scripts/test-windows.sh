@@ -9,6 +9,9 @@ scripts/build-windows.sh
 build="$PWD/build-windows"
 export WINEPREFIX="$build/wine-prefix"
 export WINEDEBUG=-all
+# As build-windows/wine-run.sh has it: no .NET or HTML runtime (which Wine
+# would offer to download while it makes the prefix), no crash debugger.
+export WINEDLLOVERRIDES='mscoree=d;mshtml=d;winedbg.exe=d'
 unset DISPLAY WAYLAND_DISPLAY
 
 # One fresh prefix a run, under the build folder.
@@ -17,9 +20,9 @@ if [ -d "$WINEPREFIX" ]; then
   rm -rf "$WINEPREFIX"
 fi
 mkdir -p "$WINEPREFIX"
-# Wine's server first, persistent and with its streams on /dev/null: one
-# started by the first test would inherit CTest's pipes and keep CTest
-# waiting for them to close.
+# Wine's server and its session's background processes first, persistent
+# and with their streams on /dev/null: started by the first test, they
+# would inherit CTest's pipes and keep CTest waiting for them to close.
 wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wine wineboot --init </dev/null >/dev/null 2>&1
