@@ -130,14 +130,15 @@ private:
     void dispatch(MSG& message);
 
     std::vector<Event> pending_;
-    // The icon each window shows on the taskbar, freed with the window.
-    std::map<HWND, HICON> icons_;
+    // The windows made here, each with the icon it brought (or none),
+    // freed with it.
+    std::map<HWND, HICON> windows_;
 };
 
 SystemSession::~SystemSession()
 {
-    while (!icons_.empty()) {
-        destroy(numberOf(icons_.begin()->first));
+    while (!windows_.empty()) {
+        destroy(numberOf(windows_.begin()->first));
     }
 }
 
@@ -172,26 +173,36 @@ NativeWindow SystemSession::create(const win_user::WindowSpec& spec)
     if (window == nullptr) {
         return 0;
     }
+    // The icon goes on the window class, not on the window: the taskbar and
+    // the task switcher take it from there, while a dialog frame shows in
+    // its caption only an icon set on the window itself, and this one is to
+    // show none. The class is shared, so the last window to bring an icon
+    // sets it.
     HICON icon = iconOf(spec);
     if (icon != nullptr) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SetClassLongPtrW(window, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
     }
-    icons_[window] = icon;
+    windows_[window] = icon;
     return numberOf(window);
 }
 
 void SystemSession::destroy(NativeWindow native)
 {
     HWND window = handleOf(native);
-    const auto found = icons_.find(window);
-    if (found == icons_.end()) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
         return;
     }
-    DestroyWindow(window);
-    if (found->second != nullptr) {
-        DestroyIcon(found->second);
+    HICON icon = found->second;
+    if (icon != nullptr &&
+        GetClassLongPtrW(window, GCLP_HICON) == reinterpret_cast<ULONG_PTR>(icon)) {
+        SetClassLongPtrW(window, GCLP_HICON, 0);
     }
-    icons_.erase(found);
+    DestroyWindow(window);
+    if (icon != nullptr) {
+        DestroyIcon(icon);
+    }
+    windows_.erase(found);
     // Nothing is told about a window that is gone.
     std::erase_if(pending_, [native](const Event& event) { return event.window == native; });
 }

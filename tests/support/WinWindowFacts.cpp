@@ -44,7 +44,9 @@ WindowFacts windowFacts(std::uintptr_t native)
     facts.maximizeBox = (style & WS_MAXIMIZEBOX) != 0;
     facts.dialogFrame = (extended & WS_EX_DLGMODALFRAME) != 0;
     facts.taskbarButton = (extended & WS_EX_APPWINDOW) != 0;
-    facts.hasTaskbarIcon = SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0;
+    facts.hasOwnIcon = SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0 ||
+                       SendMessageW(window, WM_GETICON, ICON_SMALL, 0) != 0;
+    facts.hasClassIcon = GetClassLongPtrW(window, GCLP_HICON) != 0;
     facts.owner = reinterpret_cast<std::uintptr_t>(GetWindow(window, GW_OWNER));
     RECT outer{};
     GetWindowRect(window, &outer);

@@ -20,7 +20,11 @@ struct WindowFacts {
     // The modal dialog frame, which shows no icon in the caption.
     bool dialogFrame = false;
     bool taskbarButton = false;
-    bool hasTaskbarIcon = false;
+    // An icon set on the window itself, which a dialog frame shows in its
+    // caption.
+    bool hasOwnIcon = false;
+    // The icon of its class, which the taskbar and task switcher show.
+    bool hasClassIcon = false;
     std::uintptr_t owner = 0;
     int outerLeft = 0;
     int outerTop = 0;

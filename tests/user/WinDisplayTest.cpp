@@ -77,7 +77,8 @@ TEST_F(WindowsDisplay, ADialogHasACloseOnlyFrameAtItsPlaceAroundItsClient)
     EXPECT_FALSE(facts.maximizeBox);
     EXPECT_TRUE(facts.dialogFrame);
     EXPECT_TRUE(facts.taskbarButton);
-    EXPECT_TRUE(facts.hasTaskbarIcon);
+    EXPECT_FALSE(facts.hasOwnIcon);
+    EXPECT_TRUE(facts.hasClassIcon);
     EXPECT_EQ(facts.owner, 0u);
     EXPECT_EQ(facts.titleUtf8, "Odejmowanie bitmap. Łódź");
     EXPECT_EQ(facts.outerLeft, 264);
@@ -103,7 +104,7 @@ TEST_F(WindowsDisplay, AnOwnedWindowBelongsToItsOwnerAndHasNoTaskbarButton)
     const WindowFacts facts = windowFacts(display->nativeWindow(ownedWindow));
     EXPECT_EQ(facts.owner, native);
     EXPECT_FALSE(facts.taskbarButton);
-    EXPECT_FALSE(facts.hasTaskbarIcon);
+    EXPECT_FALSE(facts.hasOwnIcon);
 }
 
 TEST_F(WindowsDisplay, APresentShowsThePixelsOfItsAreaOnly)
@@ -207,6 +208,10 @@ TEST_F(WindowsDisplay, ADestroyedWindowIsGoneAndForgotten)
     EXPECT_FALSE(windowFacts(native).exists);
     EXPECT_EQ(display->nativeWindow(mainWindow), 0u);
     EXPECT_TRUE(input().empty());
-    // Its number may be used again.
-    EXPECT_TRUE(display->createWindow(mainWindow, mainWindowSpec()));
+    // Its number may be used again; the class keeps no icon of the gone
+    // window's, and takes the new one's.
+    TopLevelWindowSpec plain = mainWindowSpec();
+    plain.iconArgb.clear();
+    ASSERT_TRUE(display->createWindow(mainWindow, plain));
+    EXPECT_FALSE(windowFacts(display->nativeWindow(mainWindow)).hasClassIcon);
 }
