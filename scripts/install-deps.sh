@@ -11,6 +11,7 @@ packages=(
   xvfb openbox xdotool x11-utils imagemagick python3 libxtst-dev
   desktop-file-utils dpkg-dev
   file
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine
 )
 
 missing=()

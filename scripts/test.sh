@@ -17,3 +17,6 @@ scripts/sanitize.sh
 
 # The readers of binary data, fuzzed for a fixed time; any finding fails.
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+# The Windows program: cross-built, its tests run under Wine.
+scripts/test-windows.sh

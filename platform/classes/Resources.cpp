@@ -1,11 +1,11 @@
 #include "platform/classes/Resources.h"
 
+#include "platform/classes/ResourcesModule.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include <deque>
+#include <string>
 
 namespace {
 
@@ -17,16 +17,44 @@ bool sameName(std::string_view a, std::string_view b)
     });
 }
 
+// A resource found in the program's file, kept so that its entry, which
+// callers hold on to, lives as long as the program.
+struct ModuleResource {
+    std::string name;
+    ResourceEntry entry;
+};
+
+const ResourceEntry* findInModule(std::string_view name, ResourceType type)
+{
+    static std::deque<ModuleResource> found;
+    for (const ModuleResource& resource : found) {
+        if (resource.entry.type == type && sameName(resource.name, name)) {
+            return &resource.entry;
+        }
+    }
+    const std::optional<module_resources::Found> resource =
+        module_resources::find(name, static_cast<std::uint16_t>(type));
+    if (!resource) {
+        return nullptr;
+    }
+    ModuleResource& kept = found.emplace_back();
+    kept.name = std::string(name);
+    kept.entry = ResourceEntry{type, kept.name, resource->language, resource->bytes, true};
+    return &kept.entry;
+}
+
 } // namespace
 
 const ResourceEntry* FindResource(std::string_view name, ResourceType type)
 {
+    // The linked table first: a test's own table stands in for whatever the
+    // program's file holds.
     for (const ResourceEntry& entry : embeddedResources()) {
         if (entry.type == type && sameName(entry.name, name)) {
             return &entry;
         }
     }
-    return nullptr;
+    return findInModule(name, type);
 }
 
 void FreeResource(const ResourceEntry& resource)
@@ -34,13 +62,5 @@ void FreeResource(const ResourceEntry& resource)
     if (!resource.inProgramImage || resource.bytes.empty()) {
         return;
     }
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(resource.bytes.data());
-    const std::uintptr_t end = begin + resource.bytes.size();
-    const std::uintptr_t first = (begin + page - 1) / page * page;
-    const std::uintptr_t last = end / page * page;
-    if (first < last) {
-        // Clean pages of a file mapping: dropping them loses nothing.
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-    }
+    module_resources::releasePages(resource.bytes);
 }

@@ -1,6 +1,7 @@
 #include "platform/controls/TApplication.h"
 
 #include "platform/classes/Resources.h"
+#include "platform/controls/ApplicationTitle.h"
 #include "platform/controls/EDisplayError.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TMessageForm.h"
@@ -11,25 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
-
-// The program's file name without its folder and extension.
-std::string titleFromExecutable()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) {
-        return "Application";
-    }
-    std::string name(path, static_cast<std::size_t>(length));
-    name.erase(0, name.rfind('/') + 1);
-    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
-        name.erase(dot);
-    }
-    return name;
-}
 
 IconPixels loadIcon()
 {
@@ -56,7 +39,7 @@ TApplication applicationObject;
 
 TApplication* Application = &applicationObject;
 
-TApplication::TApplication() : TComponent(nullptr), title_(titleFromExecutable())
+TApplication::TApplication() : TComponent(nullptr), title_(applicationTitleFromExecutable())
 {
     // The window layer and the graphics handles must outlive this object,
     // which destroys its forms at the very end: made now, they go after it.

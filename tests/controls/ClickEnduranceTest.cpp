@@ -8,11 +8,10 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/user/HeadlessDisplay.h"
+#include "tests/support/AllocatorHeap.h"
 #include "tests/support/RunningProgram.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -20,7 +19,8 @@
 #include <vector>
 
 // Every byte the program's own code holds on the heap, counted exactly:
-// the allocator's own bookkeeping (what mallinfo2 adds) plays no part.
+// the allocator's own bookkeeping (what allocatorHeapInUse adds) plays no
+// part.
 namespace {
 std::atomic<long long> heapBytes{0};
 }
@@ -139,7 +139,7 @@ TEST_F(ClickEndurance, TenThousandClicksKeepHandlesAndHeapAsAfterTheFirst)
     press();
     // The allocator's bookkeeping settles with the second click, when the
     // previous picture C is first replaced.
-    const std::size_t allocatorHeap = mallinfo2().uordblks;
+    const std::size_t allocatorHeap = testing_support::allocatorHeapInUse();
     for (int i = 2; i < 10'000; ++i) {
         press();
     }
@@ -147,6 +147,6 @@ TEST_F(ClickEndurance, TenThousandClicksKeepHandlesAndHeapAsAfterTheFirst)
     EXPECT_EQ(heapBytes, heap);
     // What the C libraries below hold may move by a chunk or two under load;
     // a single byte kept per click would add up to ten thousand.
-    EXPECT_LE(mallinfo2().uordblks, allocatorHeap + 1024);
+    EXPECT_LE(testing_support::allocatorHeapInUse(), allocatorHeap + 1024);
     EXPECT_EQ(paneC(), first);
 }

@@ -1,0 +1,310 @@
+// The text back end on Windows: GDI makes the font and measures it, and
+// renders each glyph as grey-scale coverage, which the platform's own text
+// code draws into its bitmaps exactly as it draws FreeType's.
+
+#include "platform/gdi/FontMatcherWindows.h"
+#include "platform/gdi/FontObjectFace.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using font_face::Glyph;
+using font_face::Metrics;
+
+// The program's texts, and so its face names, are in code page 1250.
+std::wstring wide(const std::string& text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    const int size =
+        MultiByteToWideChar(1250, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    MultiByteToWideChar(1250, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
+}
+
+std::string narrow(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(1250, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) {
+        return {};
+    }
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(1250, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(size - 1));
+    return out;
+}
+
+bool sameName(const std::wstring& a, const wchar_t* b)
+{
+    return lstrcmpiW(a.c_str(), b) == 0;
+}
+
+LOGFONTW logFont(const std::wstring& faceName, int height, int width, int weight, bool italic,
+                 BYTE charSet)
+{
+    LOGFONTW font{};
+    font.lfHeight = height;
+    font.lfWidth = width;
+    font.lfWeight = weight;
+    font.lfItalic = italic ? TRUE : FALSE;
+    font.lfCharSet = charSet;
+    // Outline faces only: glyph coverage comes from their outlines.
+    font.lfOutPrecision = OUT_OUTLINE_PRECIS;
+    font.lfQuality = ANTIALIASED_QUALITY;
+    const std::size_t length = std::min<std::size_t>(faceName.size(), LF_FACESIZE - 1);
+    std::copy_n(faceName.data(), length, font.lfFaceName);
+    return font;
+}
+
+// A memory device context with one font selected, both released together.
+class SelectedFont {
+public:
+    explicit SelectedFont(const LOGFONTW& request)
+        : dc_(CreateCompatibleDC(nullptr)), font_(CreateFontIndirectW(&request))
+    {
+        if (dc_ != nullptr && font_ != nullptr) {
+            previous_ = SelectObject(dc_, font_);
+        }
+    }
+
+    ~SelectedFont()
+    {
+        if (previous_ != nullptr) {
+            SelectObject(dc_, previous_);
+        }
+        if (font_ != nullptr) {
+            DeleteObject(font_);
+        }
+        if (dc_ != nullptr) {
+            DeleteDC(dc_);
+        }
+    }
+
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+    bool valid() const { return previous_ != nullptr; }
+    HDC dc() const { return dc_; }
+
+    // The outline metrics, with the names they point into; empty for a face
+    // without outlines.
+    std::vector<BYTE> outlineMetrics() const
+    {
+        const UINT size = GetOutlineTextMetricsW(dc_, 0, nullptr);
+        if (size < sizeof(OUTLINETEXTMETRICW)) {
+            return {};
+        }
+        std::vector<BYTE> buffer(size);
+        if (GetOutlineTextMetricsW(dc_, size,
+                                   reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data())) == 0) {
+            return {};
+        }
+        return buffer;
+    }
+
+private:
+    HDC dc_;
+    HFONT font_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+const OUTLINETEXTMETRICW* asOutline(const std::vector<BYTE>& buffer)
+{
+    return buffer.empty() ? nullptr : reinterpret_cast<const OUTLINETEXTMETRICW*>(buffer.data());
+}
+
+const wchar_t* outlineName(const std::vector<BYTE>& buffer, PSTR offset)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(offset);
+    if (at == 0 || at >= buffer.size()) {
+        return L"";
+    }
+    return reinterpret_cast<const wchar_t*>(buffer.data() + at);
+}
+
+// Whether the system has a face of that family or full name, rather than
+// one it would substitute.
+bool faceInstalled(const std::string& name)
+{
+    const std::wstring wanted = wide(name);
+    const SelectedFont probe(logFont(wanted, -11, 0, FW_NORMAL, false, DEFAULT_CHARSET));
+    if (!probe.valid()) {
+        return false;
+    }
+    const std::vector<BYTE> buffer = probe.outlineMetrics();
+    const OUTLINETEXTMETRICW* outline = asOutline(buffer);
+    if (outline == nullptr) {
+        return false;
+    }
+    return sameName(wanted, outlineName(buffer, outline->otmpFamilyName)) ||
+           sameName(wanted, outlineName(buffer, outline->otmpFaceName));
+}
+
+FontMatcherWindows& matcher()
+{
+    static FontMatcherWindows instance(faceInstalled);
+    return instance;
+}
+
+// One GDI font at one size, shared by every font of that request, with the
+// glyphs it has rendered.
+class GdiFace final : public font_face::Face {
+public:
+    using Key = std::tuple<std::string, int, int, int, bool, int>;
+
+    static std::shared_ptr<GdiFace> shared(const FontMatcherWindows::Choice& choice, int height,
+                                           int width, BYTE charSet);
+
+    explicit GdiFace(const LOGFONTW& request) : font_(request) {}
+
+    const Metrics& metrics() const override { return metrics_; }
+    const std::string& family() const override { return family_; }
+    const std::string& style() const override { return style_; }
+    const Glyph& glyph(char32_t codePoint) override;
+
+private:
+    bool measure();
+    Glyph render(char32_t codePoint) const;
+
+    SelectedFont font_;
+    std::string family_;
+    std::string style_;
+    Metrics metrics_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+std::shared_ptr<GdiFace> GdiFace::shared(const FontMatcherWindows::Choice& choice, int height,
+                                         int width, BYTE charSet)
+{
+    // Weak, so that a face lives exactly as long as the fonts using it.
+    static std::map<Key, std::weak_ptr<GdiFace>> faces;
+    Key key{choice.faceName, height, width, choice.weight, choice.italic, charSet};
+    if (const auto found = faces.find(key); found != faces.end()) {
+        if (std::shared_ptr<GdiFace> face = found->second.lock()) {
+            return face;
+        }
+    }
+    auto face = std::make_shared<GdiFace>(
+        logFont(wide(choice.faceName), height, width, choice.weight, choice.italic, charSet));
+    if (!face->measure()) {
+        return nullptr;
+    }
+    std::erase_if(faces, [](const auto& entry) { return entry.second.expired(); });
+    faces[std::move(key)] = face;
+    return face;
+}
+
+bool GdiFace::measure()
+{
+    if (!font_.valid()) {
+        return false;
+    }
+    TEXTMETRICW text{};
+    if (!GetTextMetricsW(font_.dc(), &text) || text.tmHeight <= 0) {
+        return false;
+    }
+    Metrics& m = metrics_;
+    m.height = text.tmHeight;
+    m.ascent = text.tmAscent;
+    m.descent = text.tmDescent;
+    m.internalLeading = text.tmInternalLeading;
+    m.externalLeading = text.tmExternalLeading;
+    m.averageCharWidth = text.tmAveCharWidth;
+    m.maxCharWidth = text.tmMaxCharWidth;
+
+    const std::vector<BYTE> buffer = font_.outlineMetrics();
+    const OUTLINETEXTMETRICW* outline = asOutline(buffer);
+    if (outline == nullptr) {
+        // Glyph coverage needs outlines; a bitmap face cannot be drawn here.
+        return false;
+    }
+    family_ = narrow(outlineName(buffer, outline->otmpFamilyName));
+    style_ = narrow(outlineName(buffer, outline->otmpStyleName));
+    m.underlineThickness = std::max(1, static_cast<int>(outline->otmsUnderscoreSize));
+    // The position is that of the stroke's centre, above the baseline.
+    const int centre = m.ascent + std::max(1, -static_cast<int>(outline->otmsUnderscorePosition));
+    m.underlineTop = std::clamp(centre - m.underlineThickness / 2, m.ascent,
+                                std::max(m.ascent, m.height - m.underlineThickness));
+    return true;
+}
+
+const Glyph& GdiFace::glyph(char32_t codePoint)
+{
+    if (const auto found = glyphs_.find(codePoint); found != glyphs_.end()) {
+        return found->second;
+    }
+    return glyphs_.emplace(codePoint, render(codePoint)).first->second;
+}
+
+Glyph GdiFace::render(char32_t codePoint) const
+{
+    // GDI takes one UTF-16 unit: a character beyond it, or half of a pair,
+    // is one the face cannot show.
+    const bool single = codePoint < 0xD800 || (codePoint > 0xDFFF && codePoint <= 0xFFFF);
+    const UINT character = single ? static_cast<UINT>(codePoint) : 0xFFFDu;
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS metrics{};
+    Glyph glyph;
+    const DWORD size =
+        GetGlyphOutlineW(font_.dc(), character, GGO_GRAY8_BITMAP, &metrics, 0, nullptr, &identity);
+    if (size == GDI_ERROR) {
+        return glyph;
+    }
+    glyph.advance = metrics.gmCellIncX;
+    if (size == 0) {
+        // A blank: an advance and nothing to draw.
+        return glyph;
+    }
+    std::vector<BYTE> bitmap(size);
+    if (GetGlyphOutlineW(font_.dc(), character, GGO_GRAY8_BITMAP, &metrics, size, bitmap.data(),
+                         &identity) == GDI_ERROR) {
+        return glyph;
+    }
+    // Rows top-down, each padded to a multiple of four bytes; coverage 0 to
+    // 64.
+    const std::size_t width = metrics.gmBlackBoxX;
+    const std::size_t rows = metrics.gmBlackBoxY;
+    const std::size_t pitch = (width + 3) / 4 * 4;
+    if (pitch * rows > bitmap.size()) {
+        return glyph;
+    }
+    glyph.left = metrics.gmptGlyphOrigin.x;
+    glyph.top = metrics.gmptGlyphOrigin.y;
+    glyph.width = static_cast<int>(width);
+    glyph.rows = static_cast<int>(rows);
+    glyph.coverage.resize(width * rows);
+    for (std::size_t y = 0; y < rows; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const unsigned level = std::min<unsigned>(bitmap[y * pitch + x], 64);
+            glyph.coverage[y * width + x] = static_cast<std::uint8_t>((level * 255 + 32) / 64);
+        }
+    }
+    return glyph;
+}
+
+} // namespace
+
+namespace font_face {
+
+std::shared_ptr<font_face::Face> open(const Request& request)
+{
+    if (std::abs(request.height) > maxEmPixels || std::abs(request.width) > maxEmPixels) {
+        return nullptr;
+    }
+    const FontMatcherWindows::Choice choice =
+        matcher().choose(request.family, request.weight, request.italic);
+    return GdiFace::shared(choice, request.height, request.width, request.charSet);
+}
+
+} // namespace font_face

@@ -1,0 +1,106 @@
+// The main window on the Windows display, in this process: the system's
+// window has the form's frame, place and title, and shows the form's paint,
+// pane A's picture among it, pixel for pixel; a key the system delivers
+// presses the button and pane C shows the difference.
+
+#include "app/Unit1.h"
+#include "platform/controls/TApplication.h"
+#include "platform/user/WinDisplay.h"
+#include "platform/user/WindowSystem.h"
+#include "tests/support/WinWindowFacts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes storedPicture(const char* name)
+{
+    std::ifstream in(std::string(ODEJ_RESOURCES_DIR) + "/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The colour 0x00BBGGRR of pixel (x, y) of a stored 157 x 200 picture.
+std::uint32_t bmpPixel(const Bytes& file, int x, int y)
+{
+    const std::size_t at = 54 + static_cast<std::size_t>((199 - y) * 472 + 3 * x);
+    return file[at + 2] | file[at + 1] << 8 | static_cast<std::uint32_t>(file[at]) << 16;
+}
+
+class WindowsMainWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::unique_ptr<WinDisplay> opened = WinDisplay::open();
+        ASSERT_NE(opened, nullptr);
+        display = opened.get();
+        setDisplayBackend(std::move(opened));
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        Application->ProcessMessages();
+    }
+
+    static std::uintptr_t native() { return display->nativeWindow(Form1->Handle()); }
+
+    static bool paneShows(int left, int top, const Bytes& picture)
+    {
+        for (int y = 0; y < 200; y += 7) {
+            for (int x = 0; x < 157; x += 5) {
+                if (testing_support::windowPixel(native(), left + x, top + y) !=
+                    bmpPixel(picture, x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    static WinDisplay* display;
+};
+
+WinDisplay* WindowsMainWindow::display = nullptr;
+
+} // namespace
+
+TEST_F(WindowsMainWindow, TheSystemsWindowIsTheFormsDialogAtItsPlace)
+{
+    ASSERT_NE(native(), 0u);
+    const testing_support::WindowFacts facts = testing_support::windowFacts(native());
+    EXPECT_TRUE(facts.visible);
+    EXPECT_EQ(facts.titleUtf8, "Odejmowanie bitmap.");
+    EXPECT_EQ(facts.outerLeft, 264);
+    EXPECT_EQ(facts.outerTop, 155);
+    EXPECT_EQ(facts.clientWidth, 508);
+    EXPECT_EQ(facts.clientHeight, 353);
+    EXPECT_FALSE(facts.sizeable);
+    EXPECT_FALSE(facts.minimizeBox);
+    EXPECT_FALSE(facts.maximizeBox);
+    EXPECT_FALSE(facts.hasOwnIcon);
+    EXPECT_TRUE(facts.hasClassIcon);
+}
+
+TEST_F(WindowsMainWindow, ItShowsTheFormsPaintWithTheStoredPictures)
+{
+    EXPECT_TRUE(paneShows(10, 110, storedPicture("picture-a.bmp")));
+    EXPECT_TRUE(paneShows(175, 110, storedPicture("picture-b.bmp")));
+    // Pane C shows only the background, button face 240, 240, 240.
+    EXPECT_EQ(testing_support::windowPixel(native(), 400, 200), 0x00F0F0F0u);
+}
+
+TEST_F(WindowsMainWindow, SpaceFromTheSystemPressesTheButton)
+{
+    testing_support::postToWindow(native(), WM_KEYDOWN, VK_SPACE, 1);
+    testing_support::postToWindow(native(), WM_KEYUP, VK_SPACE, 1 | 3u << 30);
+    Application->ProcessMessages();
+    Application->ProcessMessages();
+    // B - A + blue, where A and B agree: pure blue.
+    EXPECT_EQ(testing_support::windowPixel(native(), 341, 111), 0x00FF0000u);
+}
