@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
 # only those that are missing: apt-get as root, through sudo otherwise.
+# With --no-windows, not those of the Windows cross build and of Wine (about
+# 1.4 GB), which only the Windows build and the test command need.
+# Usage: install-deps.sh [--no-windows]
 set -euo pipefail
 
 packages=(
@@ -11,8 +14,10 @@ packages=(
   xvfb openbox xdotool x11-utils imagemagick python3 libxtst-dev
   desktop-file-utils dpkg-dev
   file
-  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine
 )
+if [ "${1:-}" != "--no-windows" ]; then
+  packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,7 +11,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
-scripts/install-deps.sh
+scripts/install-deps.sh --no-windows
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)" --target odejmowanie

@@ -31,7 +31,7 @@ commands() { sed 's/[[:space:]]*#.*$//; /^$/d' <<<"$1"; }
 
 # Right after scripts/run.sh the build steps are done already, so they must be
 # what it runs.
-run_steps=$(grep -E '^(scripts/install-deps\.sh|cmake )' "$clone/scripts/run.sh")
+run_steps=$(grep -E '^(scripts/install-deps\.sh( |$)|cmake )' "$clone/scripts/run.sh")
 [ "$(commands "$build_steps")" = "$(commands "$run_steps")" ] ||
   fail "the README builds otherwise than scripts/run.sh:"$'\n'"$build_steps"$'\n'"against"$'\n'"$run_steps"
 
