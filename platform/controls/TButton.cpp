@@ -4,15 +4,10 @@
 
 namespace {
 
-using Binder = const FormBinder&;
-
 const PropertyInfo properties[] = {
-    {"OnClick", [](TPersistent& o, const FormValue& v,
-                   Binder binder) { as<TButton>(o).OnClick = binder.method(v.asIdentifier()); }},
-    {"Default",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TButton>(o).SetDefault(v.asBoolean()); }},
-    {"Cancel",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TButton>(o).SetCancel(v.asBoolean()); }},
+    property<&TButton::OnClick>("OnClick"),
+    property<&TButton::SetDefault>("Default"),
+    property<&TButton::SetCancel>("Cancel"),
 };
 
 } // namespace

@@ -15,33 +15,17 @@
 
 namespace {
 
-using Binder = const FormBinder&;
-
 const PropertyInfo properties[] = {
-    {"BorderStyle", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TForm>(o).SetBorderStyle(v.asIdentifier(borderStyleNames)); }},
-    {"ClientWidth", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TForm>(o).SetClientWidth(v.asInteger()); }},
-    {"ClientHeight", [](TPersistent& o, const FormValue& v,
-                        Binder) { as<TForm>(o).SetClientHeight(v.asInteger()); }},
-    {"HorzScrollBar.Visible",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TForm>(o).HorzScrollBar().SetVisible(v.asBoolean());
-     }},
-    {"VertScrollBar.Visible",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TForm>(o).VertScrollBar().SetVisible(v.asBoolean());
-     }},
-    {"OldCreateOrder", [](TPersistent& o, const FormValue& v,
-                          Binder) { as<TForm>(o).SetOldCreateOrder(v.asBoolean()); }},
-    {"PixelsPerInch", [](TPersistent& o, const FormValue& v,
-                         Binder) { as<TForm>(o).SetPixelsPerInch(v.asInteger()); }},
-    {"TextHeight",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetTextHeight(v.asInteger()); }},
-    {"Position", [](TPersistent& o, const FormValue& v,
-                    Binder) { as<TForm>(o).SetPosition(v.asIdentifier(positionNames)); }},
-    {"Scaled",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetScaled(v.asBoolean()); }},
+    property<&TForm::SetBorderStyle>("BorderStyle"),
+    property<&TForm::SetClientWidth>("ClientWidth"),
+    property<&TForm::SetClientHeight>("ClientHeight"),
+    property<&TForm::HorzScrollBar, &TControlScrollBar::SetVisible>("HorzScrollBar.Visible"),
+    property<&TForm::VertScrollBar, &TControlScrollBar::SetVisible>("VertScrollBar.Visible"),
+    property<&TForm::SetOldCreateOrder>("OldCreateOrder"),
+    property<&TForm::SetPixelsPerInch>("PixelsPerInch"),
+    property<&TForm::SetTextHeight>("TextHeight"),
+    property<&TForm::SetPosition>("Position"),
+    property<&TForm::SetScaled>("Scaled"),
 };
 
 std::string resourceNameOf(std::string_view className)

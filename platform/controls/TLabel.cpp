@@ -8,17 +8,11 @@
 
 namespace {
 
-using Binder = const FormBinder&;
-
 const PropertyInfo properties[] = {
-    {"Alignment", [](TPersistent& o, const FormValue& v,
-                     Binder) { as<TLabel>(o).SetAlignment(v.asIdentifier(alignmentNames)); }},
-    {"AutoSize",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TLabel>(o).SetAutoSize(v.asBoolean()); }},
-    {"Transparent", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TLabel>(o).SetTransparent(v.asBoolean()); }},
-    {"WordWrap",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TLabel>(o).SetWordWrap(v.asBoolean()); }},
+    property<&TLabel::SetAlignment>("Alignment"),
+    property<&TLabel::SetAutoSize>("AutoSize"),
+    property<&TLabel::SetTransparent>("Transparent"),
+    property<&TLabel::SetWordWrap>("WordWrap"),
 };
 
 } // namespace
