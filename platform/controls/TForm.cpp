@@ -6,9 +6,9 @@
 #include "platform/classes/TReader.h"
 #include "platform/controls/StandardClasses.h"
 #include "platform/controls/TApplication.h"
+#include "platform/controls/TextMeasure.h"
 #include "platform/gdi/CodePage.h"
 #include "platform/gdi/Text.h"
-#include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 
 #include <cctype>
@@ -91,11 +91,7 @@ void TForm::ScaleToScreen()
         OwnFont().SetHeight(Font().Height() * dpi / pixelsPerInch_);
         pixelsPerInch_ = dpi;
     }
-    // A bitmap's canvas without pixels measures text for two handles.
-    TBitmap scratch;
-    TCanvas* canvas = scratch.Canvas();
-    canvas->Font().Assign(&Font());
-    const int measured = canvas->TextHeight("0");
+    const int measured = TextMeasure::height(Font(), "0");
     if (measured <= 0 || textHeight_ <= 0) {
         return;
     }

@@ -1,9 +1,9 @@
 #include "platform/controls/TLabel.h"
 
 #include "platform/classes/TComponent.h"
+#include "platform/controls/TextMeasure.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
-#include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 
 namespace {
@@ -108,14 +108,9 @@ bool TLabel::HoldsContentScaledBy(int M, int D) const
 
 RECT TLabel::MeasureText(const TFont& font, int width) const
 {
-    // Measured on a canvas without pixels: a context and a font, nothing more.
-    TBitmap scratch;
-    TCanvas* canvas = scratch.Canvas();
-    canvas->Font().Assign(&font);
-    RECT area{0, 0, wordWrap_ ? width : 0, 0};
-    canvas->TextRect(area, Caption().empty() ? std::string_view(" ") : Caption(),
-                     TextFormat() | DT_CALCRECT);
-    return area;
+    // An empty caption is as high as a line of text.
+    return TextMeasure::layout(font, Caption().empty() ? std::string_view(" ") : Caption(),
+                               wordWrap_ ? width : 0, TextFormat());
 }
 
 void TLabel::AdjustBounds()
