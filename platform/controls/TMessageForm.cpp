@@ -47,15 +47,15 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& caption, const
     }
     SetBounds(std::max(left, 0), std::max(top, 0), width, height);
 
-    okButton_ = new TButton(this);
-    okButton_->SetParent(this);
-    okButton_->SetCaption("OK");
-    okButton_->SetDefault(true);
-    okButton_->SetCancel(true);
-    okButton_->SetTabOrder(0);
-    okButton_->SetBounds((width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth,
-                         buttonHeight);
-    okButton_->OnClick = [this](TObject*) { SetModalResult(TModalResult::mrOk); };
+    auto* okButton = new TButton(this);
+    okButton->SetParent(this);
+    okButton->SetCaption("OK");
+    okButton->SetDefault(true);
+    okButton->SetCancel(true);
+    okButton->SetTabOrder(0);
+    okButton->SetBounds((width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth,
+                        buttonHeight);
+    okButton->OnClick = [this](TObject*) { SetModalResult(TModalResult::mrOk); };
 }
 
 void TMessageForm::PaintWindow(TCanvas& Canvas)
