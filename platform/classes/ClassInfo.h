@@ -43,6 +43,13 @@ struct ClassInfo {
     const PropertyInfo* findProperty(std::string_view propertyName) const;
 };
 
+// The factory of a class that a stream may create: a T owned by owner,
+// which destroys it.
+template <typename T> TComponent* createOwned(TComponent* owner)
+{
+    return new T(owner);
+}
+
 namespace property_detail {
 
 template <typename> inline constexpr bool alwaysFalse = false;

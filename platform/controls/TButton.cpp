@@ -14,8 +14,7 @@ const PropertyInfo properties[] = {
 
 const ClassInfo& TButton::classInfo()
 {
-    static const ClassInfo info{"TButton", &TWinControl::classInfo(),
-                                [](TComponent* owner) -> TComponent* { return new TButton(owner); },
+    static const ClassInfo info{"TButton", &TWinControl::classInfo(), createOwned<TButton>,
                                 properties};
     return info;
 }

@@ -17,9 +17,7 @@ const PropertyInfo properties[] = {
 
 const ClassInfo& TImage::classInfo()
 {
-    static const ClassInfo info{"TImage", &TControl::classInfo(),
-                                [](TComponent* owner) -> TComponent* { return new TImage(owner); },
-                                properties};
+    static const ClassInfo info{"TImage", &TControl::classInfo(), createOwned<TImage>, properties};
     return info;
 }
 

@@ -19,9 +19,7 @@ const PropertyInfo properties[] = {
 
 const ClassInfo& TLabel::classInfo()
 {
-    static const ClassInfo info{"TLabel", &TControl::classInfo(),
-                                [](TComponent* owner) -> TComponent* { return new TLabel(owner); },
-                                properties};
+    static const ClassInfo info{"TLabel", &TControl::classInfo(), createOwned<TLabel>, properties};
     return info;
 }
 

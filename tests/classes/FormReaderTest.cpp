@@ -127,9 +127,7 @@ const PropertyInfo sampleProperties[] = {
 
 const ClassInfo& TSample::classInfo()
 {
-    static const ClassInfo info{"TSample", nullptr,
-                                [](TComponent* owner) -> TComponent* { return new TSample(owner); },
-                                sampleProperties};
+    static const ClassInfo info{"TSample", nullptr, createOwned<TSample>, sampleProperties};
     return info;
 }
 
@@ -140,11 +138,7 @@ public:
 
     static const ClassInfo& classInfo()
     {
-        static const ClassInfo info{
-            "TOther",
-            nullptr,
-            [](TComponent* owner) -> TComponent* { return new TOther(owner); },
-            {}};
+        static const ClassInfo info{"TOther", nullptr, createOwned<TOther>, {}};
         return info;
     }
     std::string_view ClassName() const override { return "TOther"; }
@@ -160,22 +154,10 @@ struct TSampleFormMembers {
     int pings = 0;
 };
 
-template <auto Member> bool bindMember(void* members, TComponent* component)
-{
-    using Pointer =
-        std::remove_reference_t<decltype(static_cast<TSampleFormMembers*>(members)->*Member)>;
-    auto* bound = dynamic_cast<Pointer>(component);
-    if (bound == nullptr) {
-        return false;
-    }
-    static_cast<TSampleFormMembers*>(members)->*Member = bound;
-    return true;
-}
-
 constexpr PublishedField sampleFields[] = {
-    {"Item1", bindMember<&TSampleFormMembers::Item1>},
-    {"Item2", bindMember<&TSampleFormMembers::Item2>},
-    {"Other1", bindMember<&TSampleFormMembers::Other1>},
+    publishedField<&TSampleFormMembers::Item1>("Item1"),
+    publishedField<&TSampleFormMembers::Item2>("Item2"),
+    publishedField<&TSampleFormMembers::Other1>("Other1"),
 };
 
 constexpr PublishedMethod sampleMethods[] = {

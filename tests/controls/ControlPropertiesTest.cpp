@@ -20,7 +20,6 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
-#include <type_traits>
 
 using namespace testing_support;
 
@@ -33,22 +32,10 @@ struct TControlsFormMembers {
     int clicks = 0;
 };
 
-template <auto Member> bool bindMember(void* members, TComponent* component)
-{
-    using Pointer =
-        std::remove_reference_t<decltype(static_cast<TControlsFormMembers*>(members)->*Member)>;
-    auto* bound = dynamic_cast<Pointer>(component);
-    if (bound == nullptr) {
-        return false;
-    }
-    static_cast<TControlsFormMembers*>(members)->*Member = bound;
-    return true;
-}
-
 constexpr PublishedField fields[] = {
-    {"Label1", bindMember<&TControlsFormMembers::Label1>},
-    {"Image1", bindMember<&TControlsFormMembers::Image1>},
-    {"Button1", bindMember<&TControlsFormMembers::Button1>},
+    publishedField<&TControlsFormMembers::Label1>("Label1"),
+    publishedField<&TControlsFormMembers::Image1>("Image1"),
+    publishedField<&TControlsFormMembers::Button1>("Button1"),
 };
 
 constexpr PublishedMethod methods[] = {
