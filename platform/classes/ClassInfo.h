@@ -73,7 +73,7 @@ template <typename R, typename A> struct SetterOf<R(A) noexcept> {
 template <auto... Steps> inline constexpr bool onlyConverter = false;
 template <auto Step>
 inline constexpr bool onlyConverter<Step> =
-    std::is_pointer_v<decltype(Step)>&& std::is_function_v<std::remove_pointer_t<decltype(Step)>>;
+    std::is_function_v<std::remove_pointer_t<decltype(Step)>>;
 
 template <typename T> T& reach(T& object)
 {
