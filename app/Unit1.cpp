@@ -2,34 +2,19 @@
 
 #include "picture/DifferencePicture.h"
 
-#include <type_traits>
-
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// Binds a named control to its member if it is of the member's type.
-template <auto Member> bool bindMember(void* members, TComponent* component)
-{
-    using Pointer =
-        std::remove_reference_t<decltype(static_cast<TForm1Members*>(members)->*Member)>;
-    auto* control = dynamic_cast<Pointer>(component);
-    if (control == nullptr) {
-        return false;
-    }
-    static_cast<TForm1Members*>(members)->*Member = control;
-    return true;
-}
-
 constexpr PublishedField fields[] = {
-    {"Image1", bindMember<&TForm1Members::Image1>},
-    {"Button1", bindMember<&TForm1Members::Button1>},
-    {"Image2", bindMember<&TForm1Members::Image2>},
-    {"Image3", bindMember<&TForm1Members::Image3>},
-    {"Label1", bindMember<&TForm1Members::Label1>},
-    {"Label2", bindMember<&TForm1Members::Label2>},
-    {"Label3", bindMember<&TForm1Members::Label3>},
-    {"Label4", bindMember<&TForm1Members::Label4>},
+    publishedField<&TForm1Members::Image1>("Image1"),
+    publishedField<&TForm1Members::Button1>("Button1"),
+    publishedField<&TForm1Members::Image2>("Image2"),
+    publishedField<&TForm1Members::Image3>("Image3"),
+    publishedField<&TForm1Members::Label1>("Label1"),
+    publishedField<&TForm1Members::Label2>("Label2"),
+    publishedField<&TForm1Members::Label3>("Label3"),
+    publishedField<&TForm1Members::Label4>("Label4"),
 };
 
 // The handler is called only once the form is complete, so the cast from

@@ -75,9 +75,11 @@ public:
         return bits;
     }
 
+    // The error for an identifier that names nothing the property knows.
+    [[noreturn]] static void unknownIdentifier(const std::string& name);
+
 private:
     // "an integer", "a string", ... for messages.
     std::string_view description() const;
     [[noreturn]] void wrongType(std::string_view wanted) const;
-    [[noreturn]] static void unknownIdentifier(const std::string& name);
 };

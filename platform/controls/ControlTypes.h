@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/classes/ClassInfo.h"
 #include "platform/classes/FormValue.h"
-#include "platform/classes/TPersistent.h"
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -14,10 +12,21 @@ extern const IdentifierValue<TAlignment> alignmentNames[3];
 extern const IdentifierValue<TFormBorderStyle> borderStyleNames[6];
 extern const IdentifierValue<TPosition> positionNames[5];
 
-// A property setter's view of the object it sets: the reader creates every
-// object from its own class's factory, so the cast is always to its class
-// or a base of it.
-template <typename T> T& as(TPersistent& object)
+// The identifiers a form stream names these types' values by, which the
+// property registrations find through the type.
+inline const auto& identifiersOf(TAlign)
 {
-    return static_cast<T&>(object);
+    return alignNames;
+}
+inline const auto& identifiersOf(TAlignment)
+{
+    return alignmentNames;
+}
+inline const auto& identifiersOf(TFormBorderStyle)
+{
+    return borderStyleNames;
+}
+inline const auto& identifiersOf(TPosition)
+{
+    return positionNames;
 }

@@ -79,7 +79,6 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
     const std::string& Title() const { return title_; }
-    void SetTitle(std::string Value) { title_ = std::move(Value); }
     // From the icon resource "MAINICON"; empty when there is none.
     const IconPixels& Icon();
 

@@ -4,23 +4,17 @@
 
 namespace {
 
-using Binder = const FormBinder&;
-
 const PropertyInfo properties[] = {
-    {"OnClick", [](TPersistent& o, const FormValue& v,
-                   Binder binder) { as<TButton>(o).OnClick = binder.method(v.asIdentifier()); }},
-    {"Default",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TButton>(o).SetDefault(v.asBoolean()); }},
-    {"Cancel",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TButton>(o).SetCancel(v.asBoolean()); }},
+    property<&TButton::OnClick>("OnClick"),
+    property<&TButton::SetDefault>("Default"),
+    property<&TButton::SetCancel>("Cancel"),
 };
 
 } // namespace
 
 const ClassInfo& TButton::classInfo()
 {
-    static const ClassInfo info{"TButton", &TWinControl::classInfo(),
-                                [](TComponent* owner) -> TComponent* { return new TButton(owner); },
+    static const ClassInfo info{"TButton", &TWinControl::classInfo(), createOwned<TButton>,
                                 properties};
     return info;
 }

@@ -1,11 +1,8 @@
 #include "platform/controls/TControl.h"
 
-#include "platform/classes/Exception.h"
 #include "platform/controls/TWinControl.h"
 
 namespace {
-
-using Binder = const FormBinder&;
 
 // A colour is stored as a number or as the identifier of a named colour.
 TColor colorValue(const FormValue& value)
@@ -15,48 +12,36 @@ TColor colorValue(const FormValue& value)
     }
     const std::optional<TColor> color = IdentToColor(value.text);
     if (!color) {
-        throw EReadError("unknown identifier '" + value.text + "'");
+        FormValue::unknownIdentifier(value.text);
     }
     return *color;
 }
 
+// A character set is stored as a number or as the identifier of one.
+TFontCharset charsetValue(const FormValue& value)
+{
+    const int charset = value.type == FormValueType::Identifier ? value.asIdentifier(charsetNames)
+                                                                : value.asInteger();
+    return static_cast<TFontCharset>(charset);
+}
+
 const PropertyInfo properties[] = {
-    {"Left",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetLeft(v.asInteger()); }},
-    {"Top",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetTop(v.asInteger()); }},
-    {"Width",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetWidth(v.asInteger()); }},
-    {"Height",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetHeight(v.asInteger()); }},
-    {"Align", [](TPersistent& o, const FormValue& v,
-                 Binder) { as<TControl>(o).SetAlign(v.asIdentifier(alignNames)); }},
-    {"Caption",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetCaption(v.asString()); }},
-    {"Visible",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetVisible(v.asBoolean()); }},
-    {"Enabled",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetEnabled(v.asBoolean()); }},
-    {"Color",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TControl>(o).SetColor(colorValue(v)); }},
-    {"ParentColor", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TControl>(o).SetParentColor(v.asBoolean()); }},
-    {"ParentFont", [](TPersistent& o, const FormValue& v,
-                      Binder) { as<TControl>(o).SetParentFont(v.asBoolean()); }},
-    {"Font.Charset",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         const int charset =
-             v.type == FormValueType::Identifier ? v.asIdentifier(charsetNames) : v.asInteger();
-         as<TControl>(o).OwnFont().SetCharset(static_cast<TFontCharset>(charset));
-     }},
-    {"Font.Color", [](TPersistent& o, const FormValue& v,
-                      Binder) { as<TControl>(o).OwnFont().SetColor(colorValue(v)); }},
-    {"Font.Height", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TControl>(o).OwnFont().SetHeight(v.asInteger()); }},
-    {"Font.Name", [](TPersistent& o, const FormValue& v,
-                     Binder) { as<TControl>(o).OwnFont().SetName(v.asString()); }},
-    {"Font.Style", [](TPersistent& o, const FormValue& v,
-                      Binder) { as<TControl>(o).OwnFont().SetStyle(v.asSet(fontStyleNames)); }},
+    property<&TControl::SetLeft>("Left"),
+    property<&TControl::SetTop>("Top"),
+    property<&TControl::SetWidth>("Width"),
+    property<&TControl::SetHeight>("Height"),
+    property<&TControl::SetAlign>("Align"),
+    property<&TControl::SetCaption>("Caption"),
+    property<&TControl::SetVisible>("Visible"),
+    property<&TControl::SetEnabled>("Enabled"),
+    property<&TControl::SetColor, colorValue>("Color"),
+    property<&TControl::SetParentColor>("ParentColor"),
+    property<&TControl::SetParentFont>("ParentFont"),
+    property<&TControl::OwnFont, &TFont::SetCharset, charsetValue>("Font.Charset"),
+    property<&TControl::OwnFont, &TFont::SetColor, colorValue>("Font.Color"),
+    property<&TControl::OwnFont, &TFont::SetHeight>("Font.Height"),
+    property<&TControl::OwnFont, &TFont::SetName>("Font.Name"),
+    property<&TControl::OwnFont, &TFont::SetStyle, setOf<fontStyleNames>>("Font.Style"),
 };
 
 } // namespace

@@ -48,12 +48,10 @@ public:
     // The colour and font the control draws with: its own, or its parent's.
     TColor Color() const;
     void SetColor(TColor Value);
-    bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool Value) { parentColor_ = Value; }
     const TFont& Font() const;
     // The control's own font; changing it ends ParentFont.
     TFont& OwnFont();
-    bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool Value);
 
     // The control's rectangle in its parent's client area.

@@ -6,42 +6,26 @@
 #include "platform/classes/TReader.h"
 #include "platform/controls/StandardClasses.h"
 #include "platform/controls/TApplication.h"
+#include "platform/controls/TextMeasure.h"
 #include "platform/gdi/CodePage.h"
 #include "platform/gdi/Text.h"
-#include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 
 #include <cctype>
 
 namespace {
 
-using Binder = const FormBinder&;
-
 const PropertyInfo properties[] = {
-    {"BorderStyle", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TForm>(o).SetBorderStyle(v.asIdentifier(borderStyleNames)); }},
-    {"ClientWidth", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TForm>(o).SetClientWidth(v.asInteger()); }},
-    {"ClientHeight", [](TPersistent& o, const FormValue& v,
-                        Binder) { as<TForm>(o).SetClientHeight(v.asInteger()); }},
-    {"HorzScrollBar.Visible",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TForm>(o).HorzScrollBar().SetVisible(v.asBoolean());
-     }},
-    {"VertScrollBar.Visible",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         as<TForm>(o).VertScrollBar().SetVisible(v.asBoolean());
-     }},
-    {"OldCreateOrder", [](TPersistent& o, const FormValue& v,
-                          Binder) { as<TForm>(o).SetOldCreateOrder(v.asBoolean()); }},
-    {"PixelsPerInch", [](TPersistent& o, const FormValue& v,
-                         Binder) { as<TForm>(o).SetPixelsPerInch(v.asInteger()); }},
-    {"TextHeight",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetTextHeight(v.asInteger()); }},
-    {"Position", [](TPersistent& o, const FormValue& v,
-                    Binder) { as<TForm>(o).SetPosition(v.asIdentifier(positionNames)); }},
-    {"Scaled",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TForm>(o).SetScaled(v.asBoolean()); }},
+    property<&TForm::SetBorderStyle>("BorderStyle"),
+    property<&TForm::SetClientWidth>("ClientWidth"),
+    property<&TForm::SetClientHeight>("ClientHeight"),
+    property<&TForm::HorzScrollBar, &TControlScrollBar::SetVisible>("HorzScrollBar.Visible"),
+    property<&TForm::VertScrollBar, &TControlScrollBar::SetVisible>("VertScrollBar.Visible"),
+    property<&TForm::SetOldCreateOrder>("OldCreateOrder"),
+    property<&TForm::SetPixelsPerInch>("PixelsPerInch"),
+    property<&TForm::SetTextHeight>("TextHeight"),
+    property<&TForm::SetPosition>("Position"),
+    property<&TForm::SetScaled>("Scaled"),
 };
 
 std::string resourceNameOf(std::string_view className)
@@ -107,11 +91,7 @@ void TForm::ScaleToScreen()
         OwnFont().SetHeight(Font().Height() * dpi / pixelsPerInch_);
         pixelsPerInch_ = dpi;
     }
-    // A bitmap's canvas without pixels measures text for two handles.
-    TBitmap scratch;
-    TCanvas* canvas = scratch.Canvas();
-    canvas->Font().Assign(&Font());
-    const int measured = canvas->TextHeight("0");
+    const int measured = TextMeasure::height(Font(), "0");
     if (measured <= 0 || textHeight_ <= 0) {
         return;
     }

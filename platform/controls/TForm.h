@@ -48,7 +48,6 @@ public:
     // Shows the form with every other window disabled and runs messages
     // until it has a modal result or is closed.
     TModalResult ShowModal();
-    TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult Value) { modalResult_ = Value; }
     // The control that gets the keyboard focus when the form is activated:
     // the one that had it when the form was last deactivated, or else the

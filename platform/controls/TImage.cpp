@@ -1,36 +1,23 @@
 #include "platform/controls/TImage.h"
 
-#include "platform/classes/TMemoryStream.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
 
 namespace {
 
-using Binder = const FormBinder&;
-
 const PropertyInfo properties[] = {
-    {"Picture.Data",
-     [](TPersistent& o, const FormValue& v, Binder) {
-         TMemoryStream stream = TMemoryStream::View(v.asBinary());
-         as<TImage>(o).Picture()->ReadData(stream);
-     }},
-    {"Stretch",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TImage>(o).SetStretch(v.asBoolean()); }},
-    {"Center",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TImage>(o).SetCenter(v.asBoolean()); }},
-    {"Transparent", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TImage>(o).SetTransparent(v.asBoolean()); }},
-    {"AutoSize",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TImage>(o).SetAutoSize(v.asBoolean()); }},
+    property<&TImage::Picture, &TPicture::ReadData>("Picture.Data"),
+    property<&TImage::SetStretch>("Stretch"),
+    property<&TImage::SetCenter>("Center"),
+    property<&TImage::SetTransparent>("Transparent"),
+    property<&TImage::SetAutoSize>("AutoSize"),
 };
 
 } // namespace
 
 const ClassInfo& TImage::classInfo()
 {
-    static const ClassInfo info{"TImage", &TControl::classInfo(),
-                                [](TComponent* owner) -> TComponent* { return new TImage(owner); },
-                                properties};
+    static const ClassInfo info{"TImage", &TControl::classInfo(), createOwned<TImage>, properties};
     return info;
 }
 

@@ -1,33 +1,25 @@
 #include "platform/controls/TLabel.h"
 
 #include "platform/classes/TComponent.h"
+#include "platform/controls/TextMeasure.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
-#include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 
 namespace {
 
-using Binder = const FormBinder&;
-
 const PropertyInfo properties[] = {
-    {"Alignment", [](TPersistent& o, const FormValue& v,
-                     Binder) { as<TLabel>(o).SetAlignment(v.asIdentifier(alignmentNames)); }},
-    {"AutoSize",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TLabel>(o).SetAutoSize(v.asBoolean()); }},
-    {"Transparent", [](TPersistent& o, const FormValue& v,
-                       Binder) { as<TLabel>(o).SetTransparent(v.asBoolean()); }},
-    {"WordWrap",
-     [](TPersistent& o, const FormValue& v, Binder) { as<TLabel>(o).SetWordWrap(v.asBoolean()); }},
+    property<&TLabel::SetAlignment>("Alignment"),
+    property<&TLabel::SetAutoSize>("AutoSize"),
+    property<&TLabel::SetTransparent>("Transparent"),
+    property<&TLabel::SetWordWrap>("WordWrap"),
 };
 
 } // namespace
 
 const ClassInfo& TLabel::classInfo()
 {
-    static const ClassInfo info{"TLabel", &TControl::classInfo(),
-                                [](TComponent* owner) -> TComponent* { return new TLabel(owner); },
-                                properties};
+    static const ClassInfo info{"TLabel", &TControl::classInfo(), createOwned<TLabel>, properties};
     return info;
 }
 
@@ -114,14 +106,9 @@ bool TLabel::HoldsContentScaledBy(int M, int D) const
 
 RECT TLabel::MeasureText(const TFont& font, int width) const
 {
-    // Measured on a canvas without pixels: a context and a font, nothing more.
-    TBitmap scratch;
-    TCanvas* canvas = scratch.Canvas();
-    canvas->Font().Assign(&font);
-    RECT area{0, 0, wordWrap_ ? width : 0, 0};
-    canvas->TextRect(area, Caption().empty() ? std::string_view(" ") : Caption(),
-                     TextFormat() | DT_CALCRECT);
-    return area;
+    // An empty caption is as high as a line of text.
+    return TextMeasure::layout(font, Caption().empty() ? std::string_view(" ") : Caption(),
+                               wordWrap_ ? width : 0, TextFormat());
 }
 
 void TLabel::AdjustBounds()

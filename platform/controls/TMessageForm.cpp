@@ -3,8 +3,8 @@
 #include "platform/controls/StylePainter.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TButton.h"
+#include "platform/controls/TextMeasure.h"
 #include "platform/gdi/Text.h"
-#include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 
 #include <algorithm>
@@ -27,13 +27,9 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& caption, const
     OwnFont().SetHeight(-11);
     OwnFont().SetCharset(EASTEUROPE_CHARSET);
 
-    // Measure the text to size the box around it, on a canvas without
-    // pixels: a context and a font, nothing more.
-    TBitmap scratch;
-    TCanvas* canvas = scratch.Canvas();
-    canvas->Font().Assign(&Font());
-    RECT measured{0, 0, maxTextWidth, 0};
-    canvas->TextRect(measured, text_, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    // The box is sized around its text.
+    const RECT measured =
+        TextMeasure::layout(Font(), text_, maxTextWidth, DT_WORDBREAK | DT_NOPREFIX);
     const int textLeft = margin + signSize + margin;
     const int textHeight = std::max(measured.bottom, signSize);
     textRect_ = RECT{textLeft, margin + (textHeight - measured.bottom) / 2,
@@ -51,15 +47,15 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& caption, const
     }
     SetBounds(std::max(left, 0), std::max(top, 0), width, height);
 
-    okButton_ = new TButton(this);
-    okButton_->SetParent(this);
-    okButton_->SetCaption("OK");
-    okButton_->SetDefault(true);
-    okButton_->SetCancel(true);
-    okButton_->SetTabOrder(0);
-    okButton_->SetBounds((width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth,
-                         buttonHeight);
-    okButton_->OnClick = [this](TObject*) { SetModalResult(TModalResult::mrOk); };
+    auto* okButton = new TButton(this);
+    okButton->SetParent(this);
+    okButton->SetCaption("OK");
+    okButton->SetDefault(true);
+    okButton->SetCancel(true);
+    okButton->SetTabOrder(0);
+    okButton->SetBounds((width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth,
+                        buttonHeight);
+    okButton->OnClick = [this](TObject*) { SetModalResult(TModalResult::mrOk); };
 }
 
 void TMessageForm::PaintWindow(TCanvas& Canvas)

@@ -4,15 +4,11 @@
 
 #include <string>
 
-class TButton;
-
 // The error box: a small modal dialog with the error sign, the text and
 // one OK button, which Enter, Space and Escape also press.
 class TMessageForm final : public TForm {
 public:
     TMessageForm(TComponent* AOwner, const std::string& caption, const std::string& text);
-
-    TButton* OkButton() const { return okButton_; }
 
     // The widest the text runs before it is broken into lines.
     static constexpr int maxTextWidth = 360;
@@ -25,5 +21,4 @@ protected:
 private:
     std::string text_;
     RECT textRect_{};
-    TButton* okButton_ = nullptr;
 };

@@ -12,13 +12,9 @@
 
 namespace {
 
-using Binder = const FormBinder&;
-
 const PropertyInfo properties[] = {
-    {"TabOrder", [](TPersistent& o, const FormValue& v,
-                    Binder) { as<TWinControl>(o).SetTabOrder(v.asInteger()); }},
-    {"TabStop", [](TPersistent& o, const FormValue& v,
-                   Binder) { as<TWinControl>(o).SetTabStop(v.asBoolean()); }},
+    property<&TWinControl::SetTabOrder>("TabOrder"),
+    property<&TWinControl::SetTabStop>("TabStop"),
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The form reader against classes of the test's own: every kind of value
-// into its property, objects created, owned, placed and bound, and a
-// damaged stream failing with what and where, leaving nothing behind.
+// into its property, registered by the setter, field or nested object it
+// reaches, objects created, owned, placed and bound, and a damaged stream
+// failing with what and where, leaving nothing behind.
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Exception.h"
@@ -33,12 +34,25 @@ constexpr IdentifierValue<TShape> shapeNames[] = {{"shCircle", TShape::shCircle}
 constexpr IdentifierValue<TStyle> styleNames[] = {{"stBold", TStyle::stBold},
                                                   {"stItalic", TStyle::stItalic}};
 
+// Found through the type by a property of it.
+const auto& identifiersOf(TShape)
+{
+    return shapeNames;
+}
+
 // What the components saw happen, in order, for the tests to look at.
 std::vector<std::string>& events()
 {
     static std::vector<std::string> log;
     return log;
 }
+
+// An object inside a component, reached through it as a control's font is.
+class TSampleInner {
+public:
+    std::int32_t value = 0;
+    void SetValue(int Value) { value = Value; }
+};
 
 // A component with a property of every kind the stream stores. It counts
 // its instances, so that a test sees every one of them destroyed.
@@ -50,7 +64,8 @@ public:
     static inline int alive = 0;
 
     std::int32_t number = 0;
-    std::int32_t innerValue = 0;
+    TSampleInner inner;
+    TSampleInner extra;
     std::string text;
     bool flag = false;
     TShape shape = TShape::shCircle;
@@ -59,6 +74,18 @@ public:
     const std::uint8_t* dataAt = nullptr;
     TNotifyEvent OnPing;
     TComponent* parentComponent = nullptr;
+
+    TSampleInner& Inner() { return inner; }
+    TSampleInner* Extra() { return &extra; }
+    void SetText(std::string Value) { text = std::move(Value); }
+    void SetShape(TShape Value) { shape = Value; }
+    // Takes all that is left, and notes where it lay.
+    void ReadData(TStream& Stream)
+    {
+        dataAt = Stream.Memory() != nullptr ? Stream.Memory() + Stream.Position() : nullptr;
+        data.resize(Stream.Remaining());
+        Stream.ReadBuffer(data.data(), data.size());
+    }
 
     void SetParentComponent(TComponent* Value) override { parentComponent = Value; }
     void Loaded() override
@@ -83,26 +110,14 @@ const PropertyInfo sampleProperties[] = {
          events().push_back(sample(o).Name() + ".Number" +
                             (sample(o).Loading() ? " while loading" : ""));
      }},
-    {"Inner.Value", [](TPersistent& o, const FormValue& v,
-                       const FormBinder&) { sample(o).innerValue = v.asInteger(); }},
-    {"Text",
-     [](TPersistent& o, const FormValue& v, const FormBinder&) { sample(o).text = v.asString(); }},
-    {"Flag",
-     [](TPersistent& o, const FormValue& v, const FormBinder&) { sample(o).flag = v.asBoolean(); }},
-    {"Shape", [](TPersistent& o, const FormValue& v,
-                 const FormBinder&) { sample(o).shape = v.asIdentifier(shapeNames); }},
-    {"Styles", [](TPersistent& o, const FormValue& v,
-                  const FormBinder&) { sample(o).styles = v.asSet(styleNames); }},
-    {"Data",
-     [](TPersistent& o, const FormValue& v, const FormBinder&) {
-         const std::span<const std::uint8_t> bytes = v.asBinary();
-         sample(o).data.assign(bytes.begin(), bytes.end());
-         sample(o).dataAt = bytes.data();
-     }},
-    {"OnPing",
-     [](TPersistent& o, const FormValue& v, const FormBinder& binder) {
-         sample(o).OnPing = binder.method(v.asIdentifier());
-     }},
+    property<&TSample::Inner, &TSampleInner::SetValue>("Inner.Value"),
+    property<&TSample::Extra, &TSampleInner::SetValue>("Extra.Value"),
+    property<&TSample::SetText>("Text"),
+    property<&TSample::flag>("Flag"),
+    property<&TSample::SetShape>("Shape"),
+    property<&TSample::styles, setOf<styleNames>>("Styles"),
+    property<&TSample::ReadData>("Data"),
+    property<&TSample::OnPing>("OnPing"),
     // A setter that fails as reading a damaged picture does.
     {"Broken",
      [](TPersistent&, const FormValue&, const FormBinder&) {
@@ -112,9 +127,7 @@ const PropertyInfo sampleProperties[] = {
 
 const ClassInfo& TSample::classInfo()
 {
-    static const ClassInfo info{"TSample", nullptr,
-                                [](TComponent* owner) -> TComponent* { return new TSample(owner); },
-                                sampleProperties};
+    static const ClassInfo info{"TSample", nullptr, createOwned<TSample>, sampleProperties};
     return info;
 }
 
@@ -125,11 +138,7 @@ public:
 
     static const ClassInfo& classInfo()
     {
-        static const ClassInfo info{
-            "TOther",
-            nullptr,
-            [](TComponent* owner) -> TComponent* { return new TOther(owner); },
-            {}};
+        static const ClassInfo info{"TOther", nullptr, createOwned<TOther>, {}};
         return info;
     }
     std::string_view ClassName() const override { return "TOther"; }
@@ -145,22 +154,10 @@ struct TSampleFormMembers {
     int pings = 0;
 };
 
-template <auto Member> bool bindMember(void* members, TComponent* component)
-{
-    using Pointer =
-        std::remove_reference_t<decltype(static_cast<TSampleFormMembers*>(members)->*Member)>;
-    auto* bound = dynamic_cast<Pointer>(component);
-    if (bound == nullptr) {
-        return false;
-    }
-    static_cast<TSampleFormMembers*>(members)->*Member = bound;
-    return true;
-}
-
 constexpr PublishedField sampleFields[] = {
-    {"Item1", bindMember<&TSampleFormMembers::Item1>},
-    {"Item2", bindMember<&TSampleFormMembers::Item2>},
-    {"Other1", bindMember<&TSampleFormMembers::Other1>},
+    publishedField<&TSampleFormMembers::Item1>("Item1"),
+    publishedField<&TSampleFormMembers::Item2>("Item2"),
+    publishedField<&TSampleFormMembers::Other1>("Other1"),
 };
 
 constexpr PublishedMethod sampleMethods[] = {
@@ -245,6 +242,7 @@ TEST_F(FormReader, SetsEveryKindOfValueAndBindsWhatTheStreamNames)
         },
         [](FormStreamBuilder& b) {
             b.property("Inner.Value").integer(-70000);
+            b.property("Extra.Value").integer(508);
             b.property("Text").string("Obraz A");
             b.property("Flag").boolean(true);
             b.property("Shape").identifier("shSquare");
@@ -255,7 +253,8 @@ TEST_F(FormReader, SetsEveryKindOfValueAndBindsWhatTheStreamNames)
 
     EXPECT_EQ(root.Name(), "Form1");
     EXPECT_EQ(root.number, 264);
-    EXPECT_EQ(root.innerValue, -70000);
+    EXPECT_EQ(root.inner.value, -70000);
+    EXPECT_EQ(root.extra.value, 508);
     EXPECT_EQ(root.text, "Obraz A");
     EXPECT_TRUE(root.flag);
     EXPECT_EQ(root.shape, TShape::shSquare);
@@ -299,7 +298,7 @@ TEST_F(FormReader, IntegersOfEverySizeKeepTheirSign)
         TSampleForm root;
         root.read(
             form({}, [&](FormStreamBuilder& b) { b.property("Inner.Value").integer(value); }));
-        EXPECT_EQ(root.innerValue, value);
+        EXPECT_EQ(root.inner.value, value);
     }
 }
 
@@ -408,6 +407,24 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedForm{"WrongTypeInChild",
                     form(item("Item1", [](auto& b) { b.property("Flag").integer(1); })),
                     "Error reading Item1.Flag: expects a boolean, got an integer"},
+        DamagedForm{"StringGivenAnInteger",
+                    form({}, [](auto& b) { b.property("Text").integer(1); }),
+                    "Error reading Form1.Text: expects a string, got an integer"},
+        DamagedForm{"IntegerOfANestedObjectGivenABoolean",
+                    form({}, [](auto& b) { b.property("Extra.Value").boolean(true); }),
+                    "Error reading Form1.Extra.Value: expects an integer, got a boolean"},
+        DamagedForm{"IdentifierGivenAString",
+                    form({}, [](auto& b) { b.property("Shape").string("shSquare"); }),
+                    "Error reading Form1.Shape: expects an identifier, got a string"},
+        DamagedForm{"SetGivenAnIdentifier",
+                    form({}, [](auto& b) { b.property("Styles").identifier("stBold"); }),
+                    "Error reading Form1.Styles: expects a set, got an identifier"},
+        DamagedForm{"BinaryGivenAString",
+                    form({}, [](auto& b) { b.property("Data").string("BM"); }),
+                    "Error reading Form1.Data: expects binary data, got a string"},
+        DamagedForm{"EventGivenAString",
+                    form({}, [](auto& b) { b.property("OnPing").string("Ping"); }),
+                    "Error reading Form1.OnPing: expects an identifier, got a string"},
         DamagedForm{"UnknownIdentifier",
                     form({}, [](auto& b) { b.property("Shape").identifier("shRound"); }),
                     "Error reading Form1.Shape: unknown identifier 'shRound'"},

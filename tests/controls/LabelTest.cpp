@@ -14,13 +14,7 @@
 
 namespace {
 
-void setWindowFont(TFont& font, int height)
-{
-    font.SetName("Century Gothic");
-    font.SetHeight(height);
-    font.SetStyle(1u << static_cast<unsigned>(TFontStyle::fsBold));
-    font.SetCharset(EASTEUROPE_CHARSET);
-}
+using text_reference::setWindowFont;
 
 // A form built in code, holding a panel, with a caption that takes its font
 // from the panel, which takes it from the form.

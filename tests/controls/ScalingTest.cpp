@@ -6,8 +6,6 @@
 #include "app/Unit1.h"
 #include "platform/controls/TApplication.h"
 #include "platform/gdi/SystemColors.h"
-#include "platform/graphics/TBitmap.h"
-#include "platform/graphics/TCanvas.h"
 #include "platform/user/HeadlessDisplay.h"
 #include "tests/controls/TextReference.h"
 #include "tests/support/TestBitmaps.h"
@@ -39,13 +37,9 @@ int scaled(int value, int m, int d)
 // from the form.
 int textHeightAt(int fontHeight)
 {
-    TBitmap scratch;
-    TCanvas* canvas = scratch.Canvas();
-    canvas->Font().SetName("Century Gothic");
-    canvas->Font().SetHeight(fontHeight);
-    canvas->Font().SetStyle(1u << static_cast<unsigned>(TFontStyle::fsBold));
-    canvas->Font().SetCharset(EASTEUROPE_CHARSET);
-    return canvas->TextHeight("0");
+    TFont font;
+    text_reference::setWindowFont(font, fontHeight);
+    return text_reference::extent(font, "0").cy;
 }
 
 class Scaling : public ::testing::TestWithParam<int> {};

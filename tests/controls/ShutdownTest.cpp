@@ -36,6 +36,34 @@ private:
     std::unique_ptr<TApplication> app_;
 };
 
+HeadlessDisplay& installHeadlessDisplay()
+{
+    auto headless = std::make_unique<HeadlessDisplay>();
+    HeadlessDisplay& display = *headless;
+    setDisplayBackend(std::move(headless));
+    return display;
+}
+
+// The program started as its entry function starts it, on a headless
+// display and with an application object of the test's own: Form1 created,
+// shown and painted.
+struct StartedProgram {
+    StartedProgram()
+    {
+        app->Initialize();
+        app->CreateForm(form);
+        form->Show();
+        app->ProcessMessages();
+        windows = {form->Handle(), form->Button1->Handle()};
+    }
+
+    HeadlessDisplay& display = installHeadlessDisplay();
+    LocalApplication app;
+    TForm1* form = nullptr;
+    // The form's and the button's.
+    std::vector<HWND> windows;
+};
+
 struct Closing {
     const char* how;
     void (*script)(HeadlessDisplay&, HWND);
@@ -48,30 +76,22 @@ class ClosingTheMainWindow : public ::testing::TestWithParam<Closing> {};
 TEST_P(ClosingTheMainWindow, EndsTheLoopAndShutdownDestroysEverything)
 {
     const std::size_t handles = liveGdiHandleCount();
-    auto headless = std::make_unique<HeadlessDisplay>();
-    HeadlessDisplay& display = *headless;
-    setDisplayBackend(std::move(headless));
     std::vector<HWND> windows;
     {
-        LocalApplication app;
-        app->Initialize();
-        TForm1* form = nullptr;
-        app->CreateForm(form);
-        ASSERT_NE(form, nullptr);
-        ASSERT_EQ(app->MainForm(), form);
-        form->Show();
-        app->ProcessMessages();
-        windows = {form->Handle(), form->Button1->Handle()};
+        StartedProgram program;
+        auto& app = program.app;
+        ASSERT_EQ(app->MainForm(), program.form);
+        windows = program.windows;
         ASSERT_TRUE(IsWindowVisible(windows[0]));
 
         // The first click makes picture C, so its image must go too.
-        display.key(HWND{}, VK_RETURN);
-        GetParam().script(display, windows[0]);
+        program.display.key(HWND{}, VK_RETURN);
+        GetParam().script(program.display, windows[0]);
         app->Run();
         EXPECT_TRUE(app->Terminated());
         EXPECT_FALSE(IsWindowVisible(windows[0])) << "closed";
         EXPECT_TRUE(IsWindow(windows[0])) << "the form lives until shutdown";
-        EXPECT_NE(form->Image1->Picture()->Graphic(), nullptr);
+        EXPECT_NE(program.form->Image1->Picture()->Graphic(), nullptr);
 
         app.destroy();
     }
@@ -95,9 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartUp, AFailedCreationLeavesTheReferenceNullAndNoWindowShown)
 {
     const std::size_t handles = liveGdiHandleCount();
-    auto headless = std::make_unique<HeadlessDisplay>();
-    HeadlessDisplay& display = *headless;
-    setDisplayBackend(std::move(headless));
+    HeadlessDisplay& display = installHeadlessDisplay();
     {
         LocalApplication app;
         app->Initialize();
@@ -219,19 +237,13 @@ TEST(UnseenFailure, ALostConnectionEndsTheRunWithOneLineNamingTheDisplayAndExitC
     };
     for (const Case& c : cases) {
         const std::size_t handles = liveGdiHandleCount();
-        auto headless = std::make_unique<HeadlessDisplay>();
-        HeadlessDisplay& display = *headless;
-        setDisplayBackend(std::move(headless));
         std::vector<HWND> windows;
         {
-            LocalApplication app;
-            app->Initialize();
-            TForm1* form = nullptr;
-            app->CreateForm(form);
-            form->Show();
-            app->ProcessMessages();
-            windows = {form->Handle(), form->Button1->Handle()};
-            c.script(display, *form);
+            StartedProgram program;
+            auto& app = program.app;
+            HeadlessDisplay& display = program.display;
+            windows = program.windows;
+            c.script(display, *program.form);
             const std::vector<std::string> lines = stderrLines([&] { app->Run(); });
             EXPECT_EQ(lines,
                       std::vector<std::string>{

@@ -58,6 +58,14 @@ private:
 
 } // namespace
 
+void setWindowFont(TFont& font, int height)
+{
+    font.SetName("Century Gothic");
+    font.SetHeight(height);
+    font.SetStyle(1u << static_cast<unsigned>(TFontStyle::fsBold));
+    font.SetCharset(EASTEUROPE_CHARSET);
+}
+
 LOGFONT logFontOf(const TFont& font)
 {
     LOGFONT description;

@@ -15,6 +15,10 @@
 
 namespace text_reference {
 
+// The window's font as its form stores it (Century Gothic, bold, Central
+// European), at a character height.
+void setWindowFont(TFont& font, int height);
+
 // The text layer's description of a control's font.
 LOGFONT logFontOf(const TFont& font);
 
