@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,6 +99,14 @@ TEST_F(WindowsMainWindow, ItShowsTheFormsPaintWithTheStoredPictures)
 
 TEST_F(WindowsMainWindow, SpaceFromTheSystemPressesTheButton)
 {
+    // Keys go to the button only while the window is active, and the system
+    // activates it when its window manager says so: wait for that (a few
+    // seconds at most on a loaded machine) rather than race it.
+    for (int i = 0; i < 300 && GetFocus() != Form1->Button1->Handle(); ++i) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(GetFocus(), Form1->Button1->Handle()) << "the window was never activated";
     testing_support::postToWindow(native(), WM_KEYDOWN, VK_SPACE, 1);
     testing_support::postToWindow(native(), WM_KEYUP, VK_SPACE, 1 | 3u << 30);
     Application->ProcessMessages();
