@@ -71,6 +71,11 @@ std::uint32_t windowPixel(std::uintptr_t native, int x, int y)
     return colour;
 }
 
+bool hasKeyboardFocus(std::uintptr_t window)
+{
+    return GetFocus() == handleOf(window);
+}
+
 void postToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam,
                   std::intptr_t lParam)
 {
