@@ -37,6 +37,7 @@ WindowFacts windowFacts(std::uintptr_t native)
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     const auto extended = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
     facts.visible = (style & WS_VISIBLE) != 0;
+    facts.enabled = IsWindowEnabled(window) != FALSE;
     facts.caption = (style & WS_CAPTION) == WS_CAPTION;
     facts.systemMenu = (style & WS_SYSMENU) != 0;
     facts.sizeable = (style & WS_THICKFRAME) != 0;

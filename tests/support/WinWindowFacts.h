@@ -12,6 +12,8 @@ namespace testing_support {
 struct WindowFacts {
     bool exists = false;
     bool visible = false;
+    // Takes input: not disabled, as a modal box's owner is while it shows.
+    bool enabled = false;
     bool caption = false;
     bool systemMenu = false;
     bool sizeable = false;
