@@ -95,6 +95,42 @@ void readControls(HWND box, MessageBoxFacts& facts)
 
 } // namespace
 
+std::uintptr_t findMessageBox(const std::string& captionUtf8)
+{
+    struct Search {
+        const std::string& caption;
+        HWND found = nullptr;
+    } search{captionUtf8};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            if (IsWindowVisible(window) && isDialog(window) &&
+                utf8Of(textOf(window)) == search->caption) {
+                search->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return reinterpret_cast<std::uintptr_t>(search.found);
+}
+
+MessageBoxFacts readMessageBox(std::uintptr_t number)
+{
+    HWND box = reinterpret_cast<HWND>(number);
+    MessageBoxFacts facts;
+    if (!IsWindow(box)) {
+        return facts;
+    }
+    facts.shown = IsWindowVisible(box) != FALSE;
+    facts.captionUtf8 = utf8Of(textOf(box));
+    readControls(box, facts);
+    HWND owner = GetWindow(box, GW_OWNER);
+    facts.owner = reinterpret_cast<std::uintptr_t>(owner);
+    facts.ownerEnabled = owner != nullptr && IsWindowEnabled(owner);
+    return facts;
+}
+
 struct MessageBoxWatcher::Watch {
     MessageBoxFacts facts;
     std::thread thread;
@@ -125,12 +161,7 @@ MessageBoxWatcher::MessageBoxWatcher() : watch_(std::make_unique<Watch>())
             }
             return;
         }
-        facts.shown = true;
-        facts.captionUtf8 = utf8Of(textOf(box));
-        readControls(box, facts);
-        HWND owner = GetWindow(box, GW_OWNER);
-        facts.owner = reinterpret_cast<std::uintptr_t>(owner);
-        facts.ownerEnabled = owner != nullptr && IsWindowEnabled(owner);
+        facts = readMessageBox(reinterpret_cast<std::uintptr_t>(box));
         for (HWND window : shownWindows()) {
             if (window != box) {
                 facts.otherWindowsUtf8.push_back(utf8Of(textOf(window)));

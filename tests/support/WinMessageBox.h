@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The system's message boxes of the test's own process, watched from a
-// thread of their own while the test's thread shows one and waits for it.
+// The system's message boxes: read, and those of the test's own process
+// watched from a thread of their own while the test's thread shows one and
+// waits for it.
 // Only standard types here, so that tests can use it beside the platform
 // layer's own headers; windows are known by the system's handle as a number.
 namespace testing_support {
@@ -23,9 +24,16 @@ struct MessageBoxFacts {
     std::uintptr_t owner = 0;
     // Whether the owner took input while the box showed.
     bool ownerEnabled = false;
-    // The titles of the process's other windows shown beside the box.
+    // The titles of the process's other windows shown beside the box (by
+    // the watcher only).
     std::vector<std::string> otherWindowsUtf8;
 };
+
+// A shown message box, of any process, with that caption; 0 for none.
+std::uintptr_t findMessageBox(const std::string& captionUtf8);
+
+// What a message box shows (its owner's state as it is now).
+MessageBoxFacts readMessageBox(std::uintptr_t box);
 
 // Starts watching at construction: the first message box the process shows
 // within a few seconds is read, then Enter is pressed in it. Where none
