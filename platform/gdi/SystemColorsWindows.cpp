@@ -1,5 +1,6 @@
 // The system colours on Windows: the user's scheme, as the system reports
-// it at the moment of asking, so that the window follows a change of it.
+// it at the moment of asking, so that what is painted after the user
+// changes it takes the new colours.
 // An index the system defines no colour for gives what the system gives
 // for it (0, black).
 

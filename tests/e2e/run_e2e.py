@@ -338,9 +338,12 @@ class Session:
         if self.wine:
             # Every process of the Wine session, those Wine started on its
             # own included, and then its server.
-            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           timeout=DEADLINE, preexec_fn=_die_with_driver, check=False)
+            try:
+                subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=DEADLINE, preexec_fn=_die_with_driver, check=False)
+            except subprocess.TimeoutExpired:
+                pass  # its server is the driver's child, stopped below
         for process in reversed(list(self.processes)):
             self.stop(process)
 
@@ -1198,8 +1201,8 @@ class Checks:
 
     def check_same_as_linux(self):
         """The Windows program's window beside the Linux program's, pixel for
-        pixel: the three panes must agree; the rest is the system's
-        colours, its rasteriser's text and Wine's frame, and is counted."""
+        pixel: the three panes must agree; the rest is the system's colours
+        and its rasteriser's text, and is counted."""
         windows = self.client_after_space(self.args.program)
         linux_env = {k: v for k, v in self.session.env.items() if not k.startswith("WINE")}
         linux = self.client_after_space(self.args.linux_program, linux_env, native=True)
@@ -1207,7 +1210,7 @@ class Checks:
             wrong = differences(windows, x, y, linux.crop(x, y, *PANE_SIZE))
             if wrong:
                 raise CheckFailed(f"pane {label} differs from the Linux program's: {wrong}")
-        panes = [(x, y) for x, y in (PANE_A, PANE_B, PANE_C)]
+        panes = (PANE_A, PANE_B, PANE_C)
         outside = differing = background = 0
         mask = bytearray(len(windows.data))
         linux_background = bytes(BACKGROUND)
