@@ -48,5 +48,12 @@ wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /
 # Debian's Wine looks for its own fonts where they are not: they go into
 # the prefix's font folder.
 ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+# The server writes the registry out only when it ends: end it once, so
+# that the end-to-end run's copies of the prefix find the settings, then
+# start the session again as before.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
 
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -5,6 +5,7 @@
 #include "platform/controls/EDisplayError.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TMessageForm.h"
+#include "platform/gdi/CodePage.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/IconGroup.h"
 #include "platform/user/WindowSystem.h"
@@ -122,13 +123,22 @@ std::string TApplication::ExceptionText(const std::string& message)
 void TApplication::ShowException(const Exception& E)
 {
     const std::string text = ExceptionText(E.Message());
-    const DisplayBackend* display = displayBackend();
+    DisplayBackend* display = displayBackend();
     if (display == nullptr) {
         // None could be opened; the message says which was tried.
         reportUnseen(text);
         return;
     }
-    if (!display->lost()) {
+    // The system's own message box where the display has one (on Windows):
+    // the box every program of that system shows an error in, with its
+    // error sign and its OK button, and the text and caption given here;
+    // owned by the main window, which it keeps disabled while it shows.
+    // Elsewhere the platform's own box, drawn like it.
+    const CodePage& codePage = CodePage::centralEuropean();
+    const HWND owner =
+        mainForm_ != nullptr && mainForm_->HandleAllocated() ? mainForm_->Handle() : HWND{};
+    if (!display->lost() &&
+        !display->showErrorBox(owner, codePage.toUtf8(title_), codePage.toUtf8(text))) {
         try {
             TMessageForm box(nullptr, title_, text);
             box.ShowModal();

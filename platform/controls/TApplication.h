@@ -69,8 +69,10 @@ public:
 
     // The error box: the message (with a full stop added where it ends in a
     // character after "." in byte order), the title as caption, an error
-    // sign and OK. Without a display it goes to the standard error stream;
-    // with a display that is lost, the loss is reported in its place.
+    // sign and OK; the system's message box where the display has one, the
+    // platform's own elsewhere. Without a display it goes to the standard
+    // error stream; with a display that is lost, the loss is reported in
+    // its place.
     void ShowException(const Exception& E);
     // 0, or 1 once a failure could not be shown for want of a display.
     int ExitCode() const { return exitCode_; }

@@ -14,6 +14,7 @@ inline constexpr int COLOR_3DDKSHADOW = 21;
 inline constexpr int COLOR_3DLIGHT = 22;
 inline constexpr int COLOR_HIGHLIGHT = 13;
 
-// The colour of a system colour index from 0 to 30, from a fixed table
-// (see SystemColors.cpp); any other index gives 0, black.
+// The colour of a system colour index: the system's own scheme on Windows,
+// a fixed one of 31 colours elsewhere (SystemColorsLinux.cpp); an index
+// without a colour gives 0, black.
 COLORREF GetSysColor(int index);

@@ -86,6 +86,17 @@ public:
     // gone for good.
     virtual bool takeEvents(std::vector<DisplayEvent>& events, bool wait) = 0;
 
+    // The system's own message box for an error, where the display's system
+    // has one: the text, the caption, the error sign and one OK button,
+    // owned by the given window (none if null). Returns once the user has
+    // dismissed it; false at once where there is no such box, and the
+    // platform then shows a box of its own.
+    virtual bool showErrorBox(HWND /*owner*/, const std::string& /*captionUtf8*/,
+                              const std::string& /*textUtf8*/)
+    {
+        return false;
+    }
+
     // The screen density in dots per inch (96 unless the display says
     // otherwise).
     virtual int dotsPerInch() const = 0;

@@ -137,6 +137,13 @@ bool WinDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
     return true;
 }
 
+bool WinDisplay::showErrorBox(HWND owner, const std::string& captionUtf8,
+                              const std::string& textUtf8)
+{
+    session_->showErrorBox(nativeWindow(owner), captionUtf8, textUtf8);
+    return true;
+}
+
 int WinDisplay::dotsPerInch() const
 {
     return session_->dotsPerInch();

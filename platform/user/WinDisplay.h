@@ -31,6 +31,10 @@ public:
     void present(HWND window, const PixelSurface& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     int dotsPerInch() const override;
+    // The system's message box: the error box as the system's own programs
+    // show theirs.
+    bool showErrorBox(HWND owner, const std::string& captionUtf8,
+                      const std::string& textUtf8) override;
     // The session's desktop does not go away under a running program: it
     // ends with the session, and the program with it.
     bool lost() const override { return false; }

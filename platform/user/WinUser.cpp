@@ -120,6 +120,8 @@ public:
                  int bottom) override;
     void takeEvents(std::vector<Event>& events, bool wait) override;
     int dotsPerInch() const override;
+    void showErrorBox(NativeWindow owner, const std::string& captionUtf8,
+                      const std::string& textUtf8) override;
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -295,6 +297,17 @@ int SystemSession::dotsPerInch() const
         ReleaseDC(nullptr, screen);
     }
     return dpi > 0 ? dpi : 96;
+}
+
+void SystemSession::showErrorBox(NativeWindow owner, const std::string& captionUtf8,
+                                 const std::string& textUtf8)
+{
+    // Owned, the box keeps its owner disabled while it shows, so that no
+    // second click starts under it. The messages that reach the program's
+    // windows meanwhile wait in the session's events, for after it.
+    const std::wstring caption = wideFromUtf8(captionUtf8);
+    const std::wstring text = wideFromUtf8(textUtf8);
+    MessageBoxW(handleOf(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
 LRESULT CALLBACK SystemSession::windowProcedure(HWND window, UINT message, WPARAM wParam,

@@ -90,6 +90,10 @@ public:
     // has.
     virtual void takeEvents(std::vector<Event>& events, bool wait) = 0;
     virtual int dotsPerInch() const = 0;
+    // The system's message box with the error sign and OK, owned by the
+    // window (none if 0); returns once it is dismissed.
+    virtual void showErrorBox(NativeWindow owner, const std::string& captionUtf8,
+                              const std::string& textUtf8) = 0;
 };
 
 } // namespace win_user

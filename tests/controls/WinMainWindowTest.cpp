@@ -7,6 +7,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/user/WinDisplay.h"
 #include "platform/user/WindowSystem.h"
+#include "tests/support/WinSystemColors.h"
 #include "tests/support/WinWindowFacts.h"
 
 #include <gtest/gtest.h>
@@ -93,20 +94,24 @@ TEST_F(WindowsMainWindow, ItShowsTheFormsPaintWithTheStoredPictures)
 {
     EXPECT_TRUE(paneShows(10, 110, storedPicture("picture-a.bmp")));
     EXPECT_TRUE(paneShows(175, 110, storedPicture("picture-b.bmp")));
-    // Pane C shows only the background, button face 240, 240, 240.
-    EXPECT_EQ(testing_support::windowPixel(native(), 400, 200), 0x00F0F0F0u);
+    // Pane C shows only the background, the system's button face.
+    EXPECT_EQ(testing_support::windowPixel(native(), 400, 200),
+              testing_support::systemsOwnColor(COLOR_BTNFACE));
 }
 
 TEST_F(WindowsMainWindow, SpaceFromTheSystemPressesTheButton)
 {
-    // Keys go to the button only while the window is active, and the system
-    // activates it when its window manager says so: wait for that (a few
-    // seconds at most on a loaded machine) rather than race it.
-    for (int i = 0; i < 300 && GetFocus() != Form1->Button1->Handle(); ++i) {
+    // The key goes to the button only while the window is active; other
+    // tests' windows, shown on the same desktop at the same time, may have
+    // taken that from it.
+    for (int attempt = 0; attempt < 100 && !testing_support::hasKeyboardFocus(native());
+         ++attempt) {
+        display->focusWindow(Form1->Handle());
         Application->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Application->ProcessMessages();
     }
-    ASSERT_EQ(GetFocus(), Form1->Button1->Handle()) << "the window was never activated";
+    ASSERT_TRUE(testing_support::hasKeyboardFocus(native()));
     testing_support::postToWindow(native(), WM_KEYDOWN, VK_SPACE, 1);
     testing_support::postToWindow(native(), WM_KEYUP, VK_SPACE, 1 | 3u << 30);
     Application->ProcessMessages();

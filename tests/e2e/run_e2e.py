@@ -13,8 +13,19 @@ exits non-zero if any failed. Every process it starts is ended and reaped
 before it exits, also when a check or the driver fails or a signal stops
 it; should the driver itself be killed outright, the kernel ends them.
 
+With --wine the program is the Windows one, run under Wine in a session of
+the driver's own (a copy of a prepared prefix, with its own server, on the
+driver's X server), and the checks are those that concern the program
+rather than Wine: its title, the client's size, the outer rectangle and the
+frame as the system has them (asked of a helper program in the same
+session, since the X side shows only Wine's mapping of them), the panes
+before and after Space, Enter and a click, the system's error box of a
+build with a damaged form, both ways of closing; and, given the Linux
+program, the window next to the Linux one's, pixel for pixel.
+
 Standard library only; needs Xvfb, xdotool, xprop, xwininfo, xmessage,
-ImageMagick's import and convert, and openbox for --openbox.
+ImageMagick's import and convert, openbox for --openbox, and wine and
+wineserver for --wine.
 """
 
 import argparse
@@ -66,6 +77,19 @@ MWM_DECOR_MENU = 1 << 4
 
 # How long any one wait may take, and how often it looks.
 DEADLINE = 5.0
+# Under Wine without a window manager, a window that goes waits two seconds
+# for one to acknowledge it before the program can end.
+WINE_EXIT_DEADLINE = 15.0
+# A Wine session starting in a fresh copy of its prefix.
+WINE_START_DEADLINE = 60.0
+# What Wine is run with: none of its own messages, no crash debugger, and
+# no .NET or HTML runtime (which it would offer to download).
+WINE_ENVIRONMENT = {"WINEDEBUG": "-all",
+                    "WINEDLLOVERRIDES": "mscoree=d;mshtml=d;winedbg.exe=d"}
+# System colour indices: the button face, the program's background, and
+# the window colour.
+COLOR_BTNFACE = 15
+COLOR_WINDOW = 5
 SERVER_DEADLINE = 10.0
 POLL = 0.05
 
@@ -255,12 +279,15 @@ class Window:
 
 
 class Session:
-    """An X server of the driver's own, optionally with openbox on it, and
-    every process started on it."""
+    """An X server of the driver's own, optionally with openbox on it and a
+    Wine session, and every process started on it."""
 
-    def __init__(self, openbox, workdir):
+    def __init__(self, openbox, workdir, wine_prefix=None, windows_probe=None):
         self.openbox = openbox
         self.workdir = workdir
+        # The prepared prefix that the Wine session copies; None without Wine.
+        self.wine_prefix = wine_prefix
+        self.windows_probe = windows_probe
         self.processes = []
         self.env = dict(os.environ)
         for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
@@ -275,6 +302,16 @@ class Session:
         self.start_server()
         if self.openbox:
             self.start_openbox()
+        if self.wine_prefix:
+            self.start_wine()
+
+    @property
+    def wine(self):
+        return self.wine_prefix is not None
+
+    def command(self, path):
+        """How to run a build of the program."""
+        return ["wine", path] if self.wine else [path]
 
     # processes
 
@@ -298,6 +335,15 @@ class Session:
             self.processes.remove(process)
 
     def close(self):
+        if self.wine:
+            # Every process of the Wine session, those Wine started on its
+            # own included, and then its server.
+            try:
+                subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=DEADLINE, preexec_fn=_die_with_driver, check=False)
+            except subprocess.TimeoutExpired:
+                pass  # its server is the driver's child, stopped below
         for process in reversed(list(self.processes)):
             self.stop(process)
 
@@ -360,6 +406,41 @@ class Session:
         if not owner:
             raise CheckFailed("openbox did not take over the screen"
                               if self.wm.poll() is None else "openbox ended at start")
+
+    def start_wine(self):
+        """A Wine session of the driver's own on its X server: a copy of the
+        prepared prefix (one server a prefix), the server in the foreground
+        as the driver's child, and the session's own processes started
+        before the first program, with their streams on /dev/null."""
+        prefix = os.path.join(self.workdir, "wine-prefix")
+        shutil.copytree(self.wine_prefix, prefix, symlinks=True)
+        self.env.update(WINE_ENVIRONMENT)
+        self.env["WINEPREFIX"] = prefix
+        self.wineserver = self.start(["wineserver", "--foreground", "--persistent"],
+                                     stderr=self.log("wineserver.log"))
+        try:
+            booted = subprocess.run(["wine", "wineboot"], env=self.env,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=WINE_START_DEADLINE,
+                                    preexec_fn=_die_with_driver)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed(f"the Wine session did not start in {WINE_START_DEADLINE} s")
+        if booted.returncode != 0:
+            raise CheckFailed(f"wineboot ended with {booted.returncode}")
+
+    def probe(self, *argv):
+        """What the helper program says, asked in the Wine session: its
+        key=value lines as a dict, or None where it finds nothing."""
+        result = self.call("wine", self.windows_probe, *argv)
+        if result.returncode == 1:
+            return None
+        if result.returncode != 0:
+            raise CheckFailed(f"windows_probe {' '.join(argv)} ended with {result.returncode}")
+        facts = {}
+        for line in result.stdout.decode("utf-8", errors="replace").splitlines():
+            key, _, value = line.partition("=")
+            facts[key] = value
+        return facts
 
     # windows
 
@@ -436,13 +517,16 @@ class Session:
 class Program:
     """One fresh process of a build of the program, with its window."""
 
-    def __init__(self, session, path, env=None):
+    def __init__(self, session, path, env=None, native=False):
         self.session = session
         self.path = path
+        # A Linux program among the Windows ones of a Wine session.
+        self.native = native
         self.name = os.path.basename(path)
         self.stdout = session.log(self.name + ".out")
         self.stderr = session.log(self.name + ".err")
-        self.process = session.start([path], stdout=self.stdout, stderr=self.stderr, env=env)
+        self.process = session.start([path] if native else session.command(path),
+                                     stdout=self.stdout, stderr=self.stderr, env=env)
         self.pid = self.process.pid
         self.window = None
 
@@ -488,11 +572,18 @@ class Program:
         return self.window
 
     def wait_focus(self, window):
+        if self.session.wine and not self.native and not self.session.openbox:
+            # Without a window manager nobody gives Wine's windows the
+            # keyboard: the user's part, done from outside.
+            poll_until(lambda: self.session.window(window.id) and self.session.call(
+                "xdotool", "windowfocus", "--sync", str(window.id)).returncode == 0)
         if not poll_until(lambda: self.session.focused() == window.id):
             raise CheckFailed(f"window {window!r} did not get the keyboard focus; it is at "
                               f"{self.session.focused()}" + self.why_not())
 
-    def wait_exit(self, deadline=DEADLINE):
+    def wait_exit(self, deadline=None):
+        wine = self.session.wine and not self.native
+        deadline = deadline or (WINE_EXIT_DEADLINE if wine else DEADLINE)
         try:
             return self.process.wait(timeout=deadline)
         except subprocess.TimeoutExpired:
@@ -506,7 +597,7 @@ class Checks:
     def __init__(self, session, args):
         self.session = session
         self.args = args
-        self.label = "openbox" if session.openbox else "bare"
+        self.label = ("wine-" if session.wine else "") + ("openbox" if session.openbox else "bare")
         self.failures = 0
         self.artefacts = args.artefacts
         os.makedirs(self.artefacts, exist_ok=True)
@@ -517,7 +608,13 @@ class Checks:
                 raise CheckFailed(f"{path} is {picture.width}x{picture.height}, "
                                   f"not the pane's {PANE_SIZE[0]}x{PANE_SIZE[1]}")
         self.picture_c = difference_picture(self.picture_a, self.picture_b)
-        self.background = solid(*PANE_SIZE, BACKGROUND)
+        # The window's background: the button face, from the fixed scheme on
+        # Linux, from the system's own under Wine.
+        self.background_colour = BACKGROUND
+        if session.wine:
+            facts = session.probe("colour", str(COLOR_BTNFACE))
+            self.background_colour = tuple(int(v) for v in facts["colour"].split(","))
+        self.background = solid(*PANE_SIZE, self.background_colour)
         self.texts = {}
 
     def report(self, name, check):
@@ -536,8 +633,8 @@ class Checks:
         print(f"ok {self.label}: {name}" + (f" ({detail})" if detail else "") +
               f" [{took:.1f} s]", flush=True)
 
-    def program(self, path=None, env=None):
-        return Program(self.session, path or self.args.program, env)
+    def program(self, path=None, env=None, native=False):
+        return Program(self.session, path or self.args.program, env, native)
 
     # where things are
 
@@ -994,27 +1091,203 @@ class Checks:
         self.report("out of handles: the error box, twice, then a clean end",
                     self.check_tight_handles)
 
+    # under Wine
+
+    def check_title_wine(self):
+        """The title, as Wine hands it on, and the application icon, which
+        Wine takes from the window's class."""
+        with self.program() as app:
+            window = app.wait_main_window()
+            props = self.session.properties(window.id)
+            for expected in (f'_NET_WM_NAME(UTF8_STRING) = "{MAIN_TITLE}"',
+                             f'WM_NAME(STRING) = "{MAIN_TITLE}"'):
+                if expected not in props.splitlines():
+                    raise CheckFailed(f"no line {expected!r} in xprop's output")
+            icon = [line for line in props.splitlines()
+                    if line.startswith("_NET_WM_ICON(CARDINAL) =")]
+            if not icon or "Icon (32 x 32):" not in icon[0]:
+                raise CheckFailed(f"the icon is not one of 32 x 32: {icon}")
+
+    def check_outer_rect_wine(self):
+        """Where the system has the window, frame included, and what frame:
+        the X side has only the client, which Wine places inside it."""
+        with self.program() as app:
+            window = app.wait_main_window()
+            facts = self.session.probe("window", MAIN_TITLE)
+            if facts is None:
+                raise CheckFailed(f"the system knows no window {MAIN_TITLE!r}")
+            left, top, right, bottom = (int(v) for v in facts["outer"].split(","))
+            client = tuple(int(v) for v in facts["client"].split(","))
+            if client != CLIENT_SIZE:
+                raise CheckFailed(f"the system's client is {client}, not {CLIENT_SIZE}")
+            if (left, top) != OUTER_CORNER:
+                raise CheckFailed(f"the outer top-left corner is at {(left, top)}, "
+                                  f"not {OUTER_CORNER}")
+            frame = {"dialog_frame": "1", "system_menu": "1", "sizeable": "0",
+                     "minimize_box": "0", "maximize_box": "0", "own_icon": "0"}
+            wrong = {k: facts.get(k) for k, v in frame.items() if facts.get(k) != v}
+            if wrong:
+                raise CheckFailed(f"the frame is not a close-only dialog's: {wrong}")
+            mapped = f"X window {window.width}x{window.height}+{window.x}+{window.y}"
+            if self.session.openbox:
+                x, y, width, height = self.session.outer_rect(window)
+                mapped += f" in openbox's frame {width}x{height}+{x}+{y}"
+            return f"outer {right - left}x{bottom - top}+{left}+{top}; {mapped}"
+
+    def check_damaged_form_wine(self):
+        """The system's message box, alone: caption, text, sign and button as
+        the system has them; Enter dismisses it and the program ends with 0."""
+        path = self.args.damaged_form_program
+        name = os.path.splitext(os.path.basename(path))[0]
+        with self.program(path) as app:
+            seen = {}
+
+            def look():
+                for window in app.session.windows_of(app.pid):
+                    if window.viewable:
+                        seen[window.id] = window
+                for wid in self.session.search("--name", "^" + re.escape(MAIN_TITLE) + "$"):
+                    window = self.session.window(wid)
+                    if window is not None and window.viewable:
+                        seen.setdefault(wid, window)
+                return seen
+
+            box = app.wait_window(name)
+            facts = poll_until(lambda: self.session.probe("box", name))
+            if facts is None:
+                raise CheckFailed(f"the system shows no message box {name!r}" + app.why_not())
+            expected = {"caption": name, "text": DAMAGED_FORM_TEXT, "buttons": "OK",
+                        "owned": "0"}
+            wrong = {k: facts.get(k) for k, v in expected.items() if facts.get(k) != v}
+            if wrong:
+                raise CheckFailed(f"the box is not as it should be: {wrong}")
+            # On the button face or on the window colour, as the system's
+            # version has it.
+            needles = []
+            for index in (COLOR_BTNFACE, COLOR_WINDOW):
+                sign = self.session.probe("sign", str(index))
+                size = int(sign["size"])
+                needles.append(Image(size, size, bytes.fromhex(sign["pixels"])))
+            last = {}
+
+            def sign_shown():
+                last["shot"] = self.session.screenshot()
+                area = last["shot"].crop(box.x, box.y, box.width, box.height)
+                return any(contains(area, needle) for needle in needles)
+            if not poll_until(sign_shown):
+                raise CheckFailed("the box does not show the system's error sign")
+            look()
+            self.save_window(last["shot"], box, "damaged-form-box")
+            app.wait_focus(box)
+            self.session.key("Return")
+            code = app.wait_exit()
+            look()
+            if [w.name for w in seen.values()] != [name]:
+                raise CheckFailed(f"expected just the error box {name!r}, saw "
+                                  f"{list(seen.values())}")
+            if code != 0:
+                raise CheckFailed(f"exit code {code}" + app.why_not())
+
+    def client_after_space(self, path, env=None, native=False):
+        """The client area of a fresh process of the program, once Space has
+        shown picture C in it."""
+        with self.program(path, env, native) as app:
+            window = app.wait_main_window()
+            self.wait_panes(window, self.pressed()[:2])
+            app.wait_focus(window)
+            self.session.key("space")
+            shot = self.wait_panes(window, self.pressed())
+            return shot.crop(window.x, window.y, *CLIENT_SIZE)
+
+    def check_same_as_linux(self):
+        """The Windows program's window beside the Linux program's, pixel for
+        pixel: the three panes must agree; the rest is the system's colours
+        and its rasteriser's text, and is counted."""
+        windows = self.client_after_space(self.args.program)
+        linux_env = {k: v for k, v in self.session.env.items() if not k.startswith("WINE")}
+        linux = self.client_after_space(self.args.linux_program, linux_env, native=True)
+        for label, (x, y) in (("A", PANE_A), ("B", PANE_B), ("C", PANE_C)):
+            wrong = differences(windows, x, y, linux.crop(x, y, *PANE_SIZE))
+            if wrong:
+                raise CheckFailed(f"pane {label} differs from the Linux program's: {wrong}")
+        panes = (PANE_A, PANE_B, PANE_C)
+        outside = differing = background = 0
+        mask = bytearray(len(windows.data))
+        linux_background = bytes(BACKGROUND)
+        windows_background = bytes(self.background_colour)
+        for y in range(CLIENT_SIZE[1]):
+            for x in range(CLIENT_SIZE[0]):
+                if any(px <= x < px + PANE_SIZE[0] and py <= y < py + PANE_SIZE[1]
+                       for px, py in panes):
+                    continue
+                outside += 1
+                i = (y * CLIENT_SIZE[0] + x) * 3
+                ours, theirs = windows.data[i:i + 3], linux.data[i:i + 3]
+                if ours == theirs:
+                    continue
+                differing += 1
+                if ours == windows_background and theirs == linux_background:
+                    background += 1
+                else:
+                    mask[i:i + 3] = b"\xff\xff\xff"
+        for name, image in (("linux-client", linux), ("windows-client", windows),
+                            ("client-differences", Image(*CLIENT_SIZE, bytes(mask)))):
+            self.session.save_png(image, os.path.join(self.artefacts, name + ".png"))
+        return (f"panes A, B and C identical; of the {outside} other pixels {differing} differ: "
+                f"{background} the background ({self.background_colour} against {BACKGROUND}), "
+                f"{differing - background} text and the button's edges")
+
+    def run_wine_all(self):
+        self.report("title and icon", self.check_title_wine)
+        self.report("client size", self.check_size)
+        self.report("the outer rectangle and the frame, as the system has them",
+                    self.check_outer_rect_wine)
+        self.report("panes A and B are the pictures, pane C is background", self.check_panes)
+        self.report("Space shows picture C", lambda: self.check_press(
+            "space", self.press_key("space")))
+        self.report("Enter shows picture C", lambda: self.check_press(
+            "enter", self.press_key("Return")))
+        self.report("a click shows picture C", lambda: self.check_press(
+            "click", self.press_mouse))
+        self.report("Alt+F4 ends the program with 0", lambda: self.check_close(self.alt_f4))
+        self.report("WM_DELETE_WINDOW ends the program with 0",
+                    lambda: self.check_close(self.delete_window))
+        self.report("a damaged form shows only the system's error box",
+                    self.check_damaged_form_wine)
+        if self.args.linux_program:
+            self.report("the same window as the Linux program's", self.check_same_as_linux)
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--openbox", action="store_true", help="run under openbox")
     parser.add_argument("--program", required=True)
     parser.add_argument("--damaged-form-program", required=True)
-    parser.add_argument("--tight-handles-program", required=True)
+    parser.add_argument("--tight-handles-program")
     parser.add_argument("--send-delete-window", required=True)
-    parser.add_argument("--render-box-text", required=True)
+    parser.add_argument("--render-box-text")
     parser.add_argument("--picture-a", required=True)
     parser.add_argument("--picture-b", required=True)
     parser.add_argument("--artefacts", required=True,
                         help="folder for the screenshots, as PNG")
+    parser.add_argument("--wine", action="store_true",
+                        help="the programs are the Windows ones, run under Wine")
+    parser.add_argument("--wine-prefix", help="with --wine: the prepared prefix to copy")
+    parser.add_argument("--windows-probe", help="with --wine: the helper program")
+    parser.add_argument("--linux-program", help="with --wine: the Linux program to compare with")
     args = parser.parse_args()
+    if args.wine and not (args.wine_prefix and args.windows_probe):
+        parser.error("--wine needs --wine-prefix and --windows-probe")
+    if not args.wine and not (args.tight_handles_program and args.render_box_text):
+        parser.error("the Linux run needs --tight-handles-program and --render-box-text")
 
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(number, _on_signal)
 
-    label = "openbox" if args.openbox else "bare"
+    label = ("wine-" if args.wine else "") + ("openbox" if args.openbox else "bare")
     tools = ["Xvfb", "xdotool", "xprop", "xwininfo", "xmessage", "import", "convert"]
     tools += ["openbox"] if args.openbox else []
+    tools += ["wine", "wineserver"] if args.wine else []
     missing = [tool for tool in tools if shutil.which(tool) is None]
     if missing:
         print(f"FAIL {label}: missing tools: {' '.join(missing)}")
@@ -1022,12 +1295,16 @@ def main():
 
     started = time.monotonic()
     workdir = tempfile.mkdtemp(prefix="odej-e2e-")
-    session = Session(args.openbox, workdir)
+    session = Session(args.openbox, workdir, args.wine_prefix if args.wine else None,
+                      args.windows_probe)
     try:
         session.open()
         print(f"# {label}: X server {session.display}", flush=True)
         checks = Checks(session, args)
-        checks.run_all()
+        if args.wine:
+            checks.run_wine_all()
+        else:
+            checks.run_all()
         failures = checks.failures
     except CheckFailed as failure:
         print(f"FAIL {label}: setting up: {failure}", flush=True)

@@ -1,7 +1,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/DeviceContextObject.h"
-#include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "tests/support/HandleLimit.h"
 
@@ -205,16 +204,6 @@ TEST(Pixels, AContextWithoutAPaletteGivesBlackForEveryPaletteIndex)
     EXPECT_EQ(context.resolve(PALETTEINDEX(0)), RGB(0, 0, 0));
     EXPECT_EQ(context.resolve(PALETTEINDEX(7)), RGB(0, 0, 0));
     EXPECT_EQ(context.resolve(0x00123456), 0x00123456u);
-}
-
-TEST(SystemColors, FixedTableWithBlackOutsideIt)
-{
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
-    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));
-    EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
-    EXPECT_EQ(GetSysColor(31), 0u);
-    EXPECT_EQ(GetSysColor(255), 0u);
-    EXPECT_EQ(GetSysColor(-1), 0u);
 }
 
 TEST(Bitmaps, NewSectionsAndCopiesAreExact)

@@ -37,6 +37,7 @@ WindowFacts windowFacts(std::uintptr_t native)
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     const auto extended = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
     facts.visible = (style & WS_VISIBLE) != 0;
+    facts.enabled = IsWindowEnabled(window) != FALSE;
     facts.caption = (style & WS_CAPTION) == WS_CAPTION;
     facts.systemMenu = (style & WS_SYSMENU) != 0;
     facts.sizeable = (style & WS_THICKFRAME) != 0;
@@ -69,6 +70,11 @@ std::uint32_t windowPixel(std::uintptr_t native, int x, int y)
     const COLORREF colour = GetPixel(dc, x, y);
     ReleaseDC(window, dc);
     return colour;
+}
+
+bool hasKeyboardFocus(std::uintptr_t window)
+{
+    return GetFocus() == handleOf(window);
 }
 
 void postToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam,

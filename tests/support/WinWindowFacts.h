@@ -12,6 +12,8 @@ namespace testing_support {
 struct WindowFacts {
     bool exists = false;
     bool visible = false;
+    // Takes input: not disabled, as a modal box's owner is while it shows.
+    bool enabled = false;
     bool caption = false;
     bool systemMenu = false;
     bool sizeable = false;
@@ -39,6 +41,9 @@ WindowFacts windowFacts(std::uintptr_t window);
 
 // A pixel of the window's client as it shows it, 0x00BBGGRR.
 std::uint32_t windowPixel(std::uintptr_t window, int x, int y);
+
+// Whether the window has this thread's keyboard focus, as the system sees it.
+bool hasKeyboardFocus(std::uintptr_t window);
 
 // Puts a message in the window's queue, as the system does with input.
 void postToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam,

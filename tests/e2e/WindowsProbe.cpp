@@ -1,0 +1,188 @@
+// What the system says of the program's windows and of itself, asked from
+// another program of the same session: the end-to-end run under Wine asks
+// it where the window's outer rectangle lies, what an error box shows, and
+// which colour a system colour index has. The X side shows only how Wine
+// maps all that.
+//
+//   windows_probe window TITLE   the top-level window of that title
+//   windows_probe box CAPTION    the message box of that caption
+//   windows_probe colour INDEX   a system colour
+//   windows_probe sign INDEX     the system's error sign on a system colour
+//
+// Prints one key=value line each, in UTF-8; exit code 1 if there is no such
+// window, 2 if the command is not understood.
+
+#include "tests/support/WinMessageBox.h"
+#include "tests/support/WinSystemColors.h"
+#include "tests/support/WinWindowFacts.h"
+
+#include <windows.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string utf8Of(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) {
+        return {};
+    }
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
+std::wstring wideOf(const std::string& text)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), size);
+    out.pop_back();
+    return out;
+}
+
+void say(const std::string& key, const std::string& value)
+{
+    std::printf("%s=%s\n", key.c_str(), value.c_str());
+}
+
+std::string flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+int window(const std::string& title)
+{
+    HWND found = FindWindowW(nullptr, wideOf(title).c_str());
+    if (found == nullptr) {
+        return 1;
+    }
+    const testing_support::WindowFacts facts =
+        testing_support::windowFacts(reinterpret_cast<std::uintptr_t>(found));
+    say("title", facts.titleUtf8);
+    say("outer", std::to_string(facts.outerLeft) + "," + std::to_string(facts.outerTop) + "," +
+                     std::to_string(facts.outerRight) + "," + std::to_string(facts.outerBottom));
+    say("client", std::to_string(facts.clientWidth) + "," + std::to_string(facts.clientHeight));
+    say("visible", flag(facts.visible));
+    say("enabled", flag(facts.enabled));
+    say("dialog_frame", flag(facts.dialogFrame));
+    say("sizeable", flag(facts.sizeable));
+    say("minimize_box", flag(facts.minimizeBox));
+    say("maximize_box", flag(facts.maximizeBox));
+    say("system_menu", flag(facts.systemMenu));
+    say("own_icon", flag(facts.hasOwnIcon));
+    return 0;
+}
+
+// The sign is not among what is said: the system's icons are each
+// process's own, so another process cannot tell which it shows (see sign).
+int box(const std::string& caption)
+{
+    const std::uintptr_t found = testing_support::findMessageBox(caption);
+    if (found == 0) {
+        return 1;
+    }
+    const testing_support::MessageBoxFacts facts = testing_support::readMessageBox(found);
+    say("caption", facts.captionUtf8);
+    say("text", facts.textUtf8);
+    std::string buttons;
+    for (const std::string& button : facts.buttonsUtf8) {
+        buttons += (buttons.empty() ? "" : "|") + button;
+    }
+    say("buttons", buttons);
+    say("owned", flag(facts.owner != 0));
+    return 0;
+}
+
+// The system's error sign as a message box draws it, over the system
+// colour of the index (the box's background, which differs from one
+// version of the system to another), for finding it on the screen: its
+// size and its pixels, rows top-down, as hexadecimal RGB triples.
+int sign(const std::string& index)
+{
+    int background = 0;
+    const auto [end, error] =
+        std::from_chars(index.data(), index.data() + index.size(), background);
+    if (error != std::errc() || end != index.data() + index.size()) {
+        return 2;
+    }
+    HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32513)); // IDI_ERROR
+    const int size = GetSystemMetrics(SM_CXICON);
+    if (icon == nullptr || size <= 0) {
+        return 1;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dc == nullptr || bitmap == nullptr) {
+        return 1;
+    }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, size, size};
+    FillRect(dc, &all, GetSysColorBrush(background));
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    std::string pixels;
+    const auto* words = static_cast<const std::uint32_t*>(bits);
+    char hex[8];
+    for (int i = 0; i < size * size; ++i) {
+        std::snprintf(hex, sizeof hex, "%06x", static_cast<unsigned>(words[i] & 0xFFFFFF));
+        pixels += hex;
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    say("size", std::to_string(size));
+    say("pixels", pixels);
+    return 0;
+}
+
+int colour(const std::string& index)
+{
+    int number = 0;
+    const auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), number);
+    if (error != std::errc() || end != index.data() + index.size()) {
+        return 2;
+    }
+    const std::uint32_t value = testing_support::systemsOwnColor(number);
+    say("colour", std::to_string(value & 0xFF) + "," + std::to_string(value >> 8 & 0xFF) + "," +
+                      std::to_string(value >> 16 & 0xFF));
+    return 0;
+}
+
+} // namespace
+
+// The wide entry: the arguments as the system passed them, whatever the
+// code page.
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 3) {
+        return 2;
+    }
+    const std::string command = utf8Of(argv[1]);
+    const std::string argument = utf8Of(argv[2]);
+    if (command == "window") {
+        return window(argument);
+    }
+    if (command == "box") {
+        return box(argument);
+    }
+    if (command == "colour") {
+        return colour(argument);
+    }
+    if (command == "sign") {
+        return sign(argument);
+    }
+    return 2;
+}

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Makes the Windows program's zip, checks what it holds, and runs the
+program unpacked from it under Wine, on an X server and in a Wine session of
+its own (the end-to-end driver's): it paints its panes and ends with 0 when
+its window is closed.
+
+Usage: test_windows_zip.py --build DIR --source DIR --wine-prefix DIR
+         --windows-probe EXE --send-delete-window PATH --picture-a BMP
+         --picture-b BMP
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import run_e2e  # noqa: E402  the end-to-end driver's session and checks
+
+FOLDER = "odejmowanie-{version}-windows-x86_64"
+
+
+def fail(text):
+    print(f"FAIL {text}", flush=True)
+    sys.exit(1)
+
+
+def version_of(build):
+    with open(os.path.join(build, "CMakeCache.txt")) as cache:
+        for line in cache:
+            if line.startswith("CMAKE_PROJECT_VERSION:"):
+                return line.split("=", 1)[1].strip()
+    fail("the build's cache names no project version")
+
+
+def make_zip(build, work):
+    out = os.path.join(work, "package")
+    made = subprocess.run(["cpack", "-G", "ZIP", "-B", out], cwd=build, capture_output=True,
+                          text=True)
+    if made.returncode != 0:
+        fail(f"cpack failed: {made.stdout[-800:]}{made.stderr[-800:]}")
+    zips = [name for name in os.listdir(out) if name.endswith(".zip")]
+    if len(zips) != 1:
+        fail(f"cpack made {zips}, not one zip")
+    return os.path.join(out, zips[0])
+
+
+def check_contents(path, folder, source, build):
+    with zipfile.ZipFile(path) as archive:
+        names = sorted(name for name in archive.namelist() if not name.endswith("/"))
+        expected = sorted(f"{folder}/{name}"
+                          for name in ("odejmowanie.exe", "README.md", "LICENSE.txt"))
+        if names != expected:
+            fail(f"the zip holds {names}, not {expected}")
+        for name, original in (("README.md", "README.md"), ("LICENSE.txt", "LICENSE")):
+            with open(os.path.join(source, original), "rb") as f:
+                if archive.read(f"{folder}/{name}") != f.read():
+                    fail(f"the zip's {name} differs from the repository's {original}")
+    print(f"ok the zip holds the program, the README and the licence: {os.path.basename(path)}")
+
+
+def check_program_file(program, source):
+    checker = os.path.join(source, "tests", "app", "check_windows_executable.py")
+    checked = subprocess.run([sys.executable, checker, program], capture_output=True, text=True)
+    if checked.returncode != 0:
+        fail(f"the unpacked program: {checked.stdout.strip()}")
+    print("ok the unpacked program is a 64-bit program of the windows subsystem "
+          "importing the system's libraries only")
+
+
+def run_unpacked(args, program, work):
+    session = run_e2e.Session(False, os.path.join(work, "session"), args.wine_prefix,
+                              args.windows_probe)
+    os.makedirs(session.workdir, exist_ok=True)
+    try:
+        session.open()
+        checks_args = argparse.Namespace(
+            program=program, picture_a=args.picture_a, picture_b=args.picture_b,
+            send_delete_window=args.send_delete_window,
+            artefacts=os.path.join(work, "artefacts"))
+        checks = run_e2e.Checks(session, checks_args)
+        checks.label = "zip"
+        checks.report("the unpacked program paints panes A and B, pane C empty",
+                      checks.check_panes)
+        checks.report("the unpacked program ends with 0 when its window is closed",
+                      lambda: checks.check_close(checks.delete_window))
+        return checks.failures
+    except run_e2e.CheckFailed as failure:
+        fail(f"setting up: {failure}")
+    finally:
+        session.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for name in ("build", "source", "wine-prefix", "windows-probe", "send-delete-window",
+                 "picture-a", "picture-b"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="odej-zip-")
+    try:
+        folder = FOLDER.format(version=version_of(args.build))
+        path = make_zip(args.build, work)
+        check_contents(path, folder, args.source, args.build)
+        unpacked = os.path.join(work, "unpacked")
+        with zipfile.ZipFile(path) as archive:
+            archive.extractall(unpacked)
+        program = os.path.join(unpacked, folder, "odejmowanie.exe")
+        check_program_file(program, args.source)
+        failures = run_unpacked(args, program, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

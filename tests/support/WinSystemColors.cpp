@@ -1,0 +1,12 @@
+#include "tests/support/WinSystemColors.h"
+
+#include <windows.h>
+
+namespace testing_support {
+
+std::uint32_t systemsOwnColor(int index)
+{
+    return GetSysColor(index);
+}
+
+} // namespace testing_support
