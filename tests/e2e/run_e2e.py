@@ -1057,14 +1057,9 @@ class Checks:
                                   f"handles-after={after.group(1)}")
             return f"{before.group(1)} handles before and after"
 
-    def run_all(self):
-        self.report("title", self.check_title)
-        self.report("WM_NORMAL_HINTS", self.check_size_hints)
-        self.report("_MOTIF_WM_HINTS", self.check_frame_hints)
-        self.report("window type", self.check_window_type)
-        self.report("class, process, protocols and icon", self.check_identity)
-        self.report("client size", self.check_size)
-        self.report("position", self.check_position)
+    def report_the_click_and_closing(self):
+        """What both programs must do alike: the panes, the three ways of
+        pressing the button, and the two ways of closing the window."""
         self.report("panes A and B are the pictures, pane C is background", self.check_panes)
         self.report("Space shows picture C", lambda: self.check_press(
             "space", self.press_key("space")))
@@ -1075,6 +1070,16 @@ class Checks:
         self.report("Alt+F4 ends the program with 0", lambda: self.check_close(self.alt_f4))
         self.report("WM_DELETE_WINDOW ends the program with 0",
                     lambda: self.check_close(self.delete_window))
+
+    def run_all(self):
+        self.report("title", self.check_title)
+        self.report("WM_NORMAL_HINTS", self.check_size_hints)
+        self.report("_MOTIF_WM_HINTS", self.check_frame_hints)
+        self.report("window type", self.check_window_type)
+        self.report("class, process, protocols and icon", self.check_identity)
+        self.report("client size", self.check_size)
+        self.report("position", self.check_position)
+        self.report_the_click_and_closing()
         self.report("the window destroyed from outside ends the program with 0",
                     lambda: self.check_close(self.destroy_window))
         self.report("a killed connection: one line naming the display, non-zero",
@@ -1242,16 +1247,7 @@ class Checks:
         self.report("client size", self.check_size)
         self.report("the outer rectangle and the frame, as the system has them",
                     self.check_outer_rect_wine)
-        self.report("panes A and B are the pictures, pane C is background", self.check_panes)
-        self.report("Space shows picture C", lambda: self.check_press(
-            "space", self.press_key("space")))
-        self.report("Enter shows picture C", lambda: self.check_press(
-            "enter", self.press_key("Return")))
-        self.report("a click shows picture C", lambda: self.check_press(
-            "click", self.press_mouse))
-        self.report("Alt+F4 ends the program with 0", lambda: self.check_close(self.alt_f4))
-        self.report("WM_DELETE_WINDOW ends the program with 0",
-                    lambda: self.check_close(self.delete_window))
+        self.report_the_click_and_closing()
         self.report("a damaged form shows only the system's error box",
                     self.check_damaged_form_wine)
         if self.args.linux_program:
