@@ -20,8 +20,11 @@ rather than Wine: its title, the client's size, the outer rectangle and the
 frame as the system has them (asked of a helper program in the same
 session, since the X side shows only Wine's mapping of them), the panes
 before and after Space, Enter and a click, the system's error box of a
-build with a damaged form, both ways of closing; and, given the Linux
-program, the window next to the Linux one's, pixel for pixel.
+build with a damaged form and of a build that runs out of graphics handles,
+both ways of closing, the focus rectangle while another client's window
+has the focus, the window at 144 dpi (the user's LogPixels in the
+session's prefix); and, given the Linux program, the window next to the
+Linux one's, pixel for pixel.
 
 Standard library only; needs Xvfb, xdotool, xprop, xwininfo, xmessage,
 ImageMagick's import and convert, openbox for --openbox, and wine and
@@ -1247,7 +1250,7 @@ class Checks:
         expected = {"caption": name, "buttons": "OK", "owned": "1" if owned else "0"}
         wrong = {k: facts.get(k) for k, v in expected.items() if facts.get(k) != v}
         said = facts.get("text", "")
-        if said != text if whole else not said.startswith(text):
+        if (said != text) if whole else (not said.startswith(text)):
             wrong["text"] = said
         if wrong:
             raise CheckFailed(f"the box is not as it should be: {wrong}")
