@@ -130,6 +130,9 @@ private:
     void add(Event::Kind kind, HWND window, LPARAM position = 0);
     void addKey(Event::Kind kind, HWND window, WPARAM key);
     void dispatch(MSG& message);
+    // Dispatches what the queue holds, the messages sent meanwhile
+    // included; false at WM_QUIT.
+    bool dispatchQueued();
 
     std::vector<Event> pending_;
     // The windows made here, each with the icon it brought (or none),
@@ -274,19 +277,30 @@ void SystemSession::dispatch(MSG& message)
 
 void SystemSession::takeEvents(std::vector<Event>& events, bool wait)
 {
-    MSG message;
-    // Some messages make no event (the system's own); wait for one that does.
-    while (wait && pending_.empty() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        dispatch(message);
-    }
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            break;
-        }
-        dispatch(message);
+    // Some messages make no event (the system's own); wait for one that
+    // does. Those the system sends rather than posts (the focus leaving for
+    // another program's window) are handled inside a wait for a posted
+    // message without ending it, so this waits for input of any kind and
+    // looks again.
+    bool quit = !dispatchQueued();
+    while (wait && !quit && pending_.empty()) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        quit = !dispatchQueued();
     }
     events.insert(events.end(), pending_.begin(), pending_.end());
     pending_.clear();
+}
+
+bool SystemSession::dispatchQueued()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            return false;
+        }
+        dispatch(message);
+    }
+    return true;
 }
 
 int SystemSession::dotsPerInch() const

@@ -9,7 +9,9 @@
 //                                         height, on one line
 //
 // Window text on the button face, each glyph blended over the background.
-// Writes a binary PPM of the text's own width and height to stdout.
+// Writes a plain (ASCII) PPM of the text's own width and height to stdout:
+// text, so that it comes through whole where standard output is a text
+// stream, as it is for the Windows build.
 
 #include "platform/classes/Exception.h"
 #include "platform/controls/TMessageForm.h"
@@ -21,7 +23,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -83,19 +84,16 @@ int main(int argc, char** argv)
         canvas->Brush().Style = TBrushStyle::bsClear;
         canvas->TextRect(area, request.text, format);
 
-        std::vector<unsigned char> pixels;
-        pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+        std::printf("P3\n%d %d\n255\n", width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const auto colour = static_cast<std::uint32_t>(canvas->GetPixel(x, y));
-                pixels.push_back(static_cast<unsigned char>(colour));
-                pixels.push_back(static_cast<unsigned char>(colour >> 8));
-                pixels.push_back(static_cast<unsigned char>(colour >> 16));
+                std::printf("%s%u %u %u", x == 0 ? "" : " ", colour & 0xFF, colour >> 8 & 0xFF,
+                            colour >> 16 & 0xFF);
             }
+            std::printf("\n");
         }
-        std::printf("P6\n%d %d\n255\n", width, height);
-        std::fwrite(pixels.data(), 1, pixels.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.Message().c_str());
         return 1;

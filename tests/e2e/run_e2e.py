@@ -20,8 +20,11 @@ rather than Wine: its title, the client's size, the outer rectangle and the
 frame as the system has them (asked of a helper program in the same
 session, since the X side shows only Wine's mapping of them), the panes
 before and after Space, Enter and a click, the system's error box of a
-build with a damaged form, both ways of closing; and, given the Linux
-program, the window next to the Linux one's, pixel for pixel.
+build with a damaged form and of a build that runs out of graphics handles,
+both ways of closing, the focus rectangle while another client's window
+has the focus, the window at 144 dpi (the user's LogPixels in the
+session's prefix); and, given the Linux program, the window next to the
+Linux one's, pixel for pixel.
 
 Standard library only; needs Xvfb, xdotool, xprop, xwininfo, xmessage,
 ImageMagick's import and convert, openbox for --openbox, and wine and
@@ -29,6 +32,7 @@ wineserver for --wine.
 """
 
 import argparse
+import contextlib
 import ctypes
 import os
 import re
@@ -51,6 +55,8 @@ PANE_A = (10, 110)
 PANE_B = (175, 110)
 PANE_C = (340, 110)
 BUTTON = (10, 320, 487, 25)
+# A client point that no control covers: right of pane C.
+CLEAR_OF_CONTROLS = (502, 200)
 BACKGROUND = (240, 240, 240)
 # What pane C's difference adds to every pixel: pure blue.
 BLUE = 0x00FF0000
@@ -59,8 +65,9 @@ BLUE = 0x00FF0000
 # off two bytes into a name announced as five long.
 DAMAGED_FORM_TEXT = "Error reading form stream: Stream read error: 5 bytes wanted, 2 left."
 
-# At Xft.dpi 144 the window font's text is 21 pixels high, not 15: the
-# layout grows by 21/15 and the captions take the font at height -16.
+# At 144 dpi the window font's text is 21 pixels high, not 15, as FreeType
+# measures it on Linux and the system's GDI under Wine: the layout grows by
+# 21/15 and the captions take the font at height -16.
 DPI_144 = 144
 DPI_144_CLIENT_SIZE = (711, 494)
 DPI_144_CAPTION_HEIGHT = -16
@@ -90,6 +97,8 @@ WINE_ENVIRONMENT = {"WINEDEBUG": "-all",
 # the window colour.
 COLOR_BTNFACE = 15
 COLOR_WINDOW = 5
+# Where the user's screen density lies in the registry.
+DESKTOP_KEY = "HKCU\\Control Panel\\Desktop"
 SERVER_DEADLINE = 10.0
 POLL = 0.05
 
@@ -154,15 +163,24 @@ class Image:
 
 
 def parse_ppm(data):
-    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    """A binary (P6) PPM, as screenshots come, or a plain (P3) one, as the
+    text the program draws comes."""
+    match = re.match(rb"(P[36])\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
     if not match:
-        raise CheckFailed("the screenshot is not a binary PPM")
-    width, height, maxval = (int(g) for g in match.groups())
+        raise CheckFailed("the picture is not a PPM")
+    kind = match.group(1)
+    width, height, maxval = (int(g) for g in match.groups()[1:])
     if maxval != 255:
-        raise CheckFailed(f"the screenshot has {maxval} levels, not 255")
-    pixels = data[match.end():match.end() + width * height * 3]
+        raise CheckFailed(f"the picture has {maxval} levels, not 255")
+    if kind == b"P6":
+        pixels = data[match.end():match.end() + width * height * 3]
+    else:
+        values = data[match.end():].split()
+        if any(not v.isdigit() or int(v) > 255 for v in values):
+            raise CheckFailed("the plain picture holds something other than levels")
+        pixels = bytes(int(v) for v in values[:width * height * 3])
     if len(pixels) != width * height * 3:
-        raise CheckFailed("the screenshot is cut short")
+        raise CheckFailed("the picture is cut short")
     return Image(width, height, pixels)
 
 
@@ -428,6 +446,29 @@ class Session:
         if booted.returncode != 0:
             raise CheckFailed(f"wineboot ended with {booted.returncode}")
 
+    @contextlib.contextmanager
+    def screen_density(self, dpi):
+        """The screen's density as the programs started inside read it: on
+        Linux Xft.dpi in the root's resources; under Wine the user's
+        LogPixels in the session's own copy of the prefix. Wine 8 takes that
+        before the machine's (HKCC\\Software\\Fonts, 96 in a fresh prefix;
+        its own HKCU\\Software\\Wine\\Fonts has no say), and each program
+        reads it as it starts; removed, the machine's holds again."""
+        if self.wine:
+            self.run("wine", "reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD",
+                     "/d", str(dpi), "/f")
+        else:
+            self.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                     "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n")
+        try:
+            yield
+        finally:
+            if self.wine:
+                self.run("wine", "reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f",
+                         check=False)
+            else:
+                self.run("xprop", "-root", "-remove", "RESOURCE_MANAGER", check=False)
+
     def probe(self, *argv):
         """What the helper program says, asked in the Wine session: its
         key=value lines as a dict, or None where it finds nothing."""
@@ -680,7 +721,7 @@ class Checks:
         caption_height a caption in the window font at that font height."""
         key = (text, caption_height)
         if key not in self.texts:
-            argv = [self.args.render_box_text]
+            argv = self.session.command(self.args.render_box_text)
             if caption_height is not None:
                 argv += ["--caption", str(caption_height)]
             self.texts[key] = parse_ppm(self.session.run(*argv, text))
@@ -913,6 +954,12 @@ class Checks:
                               f"not {dots}")
 
     def check_focus_cue(self):
+        """The button's dotted focus rectangle goes while another window has
+        the focus and comes back with it. The other window is another X
+        client's, xmessage's, under Wine as on Linux: to the user it is
+        another program's window like any, and Wine turns the focus leaving
+        for it into the deactivation it sends the program's window, which the
+        program must answer without waiting for further input."""
         with self.program() as app:
             window = app.wait_main_window()
             self.wait_panes(window, self.unpressed())
@@ -933,7 +980,14 @@ class Checks:
                     raise CheckFailed("xmessage showed no window")
                 self.session.run("xdotool", "windowfocus", str(found.id))
                 self.wait_focus_cue(window, 0, "with another window focused")
-                self.session.run("xdotool", "windowfocus", str(window.id))
+                if self.session.wine:
+                    # Wine takes a window's activation from the window
+                    # manager or the user's click, not from the X focus
+                    # alone: a click, clear of the controls.
+                    self.session.click(window.x + CLEAR_OF_CONTROLS[0],
+                                       window.y + CLEAR_OF_CONTROLS[1])
+                else:
+                    self.session.run("xdotool", "windowfocus", str(window.id))
                 app.wait_focus(window)
                 self.wait_focus_cue(window, dots, "focused again")
             finally:
@@ -942,11 +996,9 @@ class Checks:
     # another density
 
     def check_dpi_144(self):
-        """At Xft.dpi 144 the window grows in proportion and every caption
-        shows its whole text; the screenshot is the README's third."""
-        self.session.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
-                         "RESOURCE_MANAGER", f"Xft.dpi:\t{DPI_144}\n")
-        try:
+        """At 144 dpi the window grows in proportion and every caption shows
+        its whole text; the Linux run's screenshot is the README's third."""
+        with self.session.screen_density(DPI_144):
             with self.program() as app:
                 window = app.wait_main_window()
                 if (window.width, window.height) != DPI_144_CLIENT_SIZE:
@@ -965,8 +1017,6 @@ class Checks:
                     raise CheckFailed(f"captions not shown whole: {last['missing']}")
                 self.save_window(last["shot"], window, "dpi-144")
                 return f"{window.width}x{window.height}"
-        finally:
-            self.session.run("xprop", "-root", "-remove", "RESOURCE_MANAGER", check=False)
 
     # the error box
 
@@ -1012,11 +1062,21 @@ class Checks:
                 raise CheckFailed(f"exit code {code}" + app.why_not())
 
     def check_tight_handles(self):
+        """The click fails for want of graphics handles: the error box each
+        time, the window usable after it, and at the end as many handles as
+        before. Under Wine the box is the system's, owned by the window."""
         path = self.args.tight_handles_program
+        # The application title: the file's name, less its extension on
+        # Windows.
         name = os.path.basename(path)
+        if self.session.wine:
+            name = os.path.splitext(name)[0]
         with self.program(path) as app:
-            before = poll_until(lambda: re.search(r"^handles-before=(\d+)$", app.output(),
-                                                  re.MULTILINE))
+            def count(what):
+                # A Windows program's standard output is a text stream: its
+                # lines end in CR LF.
+                return re.search(rf"^handles-{what}=(\d+)\r?$", app.output(), re.MULTILINE)
+            before = poll_until(lambda: count("before"))
             if not before:
                 raise CheckFailed("no handles-before line" + app.why_not())
             window = app.wait_main_window()
@@ -1025,7 +1085,11 @@ class Checks:
                 app.wait_focus(window)
                 self.session.key("space")
                 box = app.wait_window(name)
-                shot = self.wait_box_says(box, "Out of system resources:")
+                if self.session.wine:
+                    shot = self.system_box_shows(app, box, name, "Out of system resources:",
+                                                 owned=True, whole=False)
+                else:
+                    shot = self.wait_box_says(box, "Out of system resources:")
                 if attempt == "first":
                     self.save_window(shot, box, "tight-handles-box")
                 app.wait_focus(box)
@@ -1040,6 +1104,9 @@ class Checks:
                 if still is None or not still.viewable:
                     raise CheckFailed(f"the main window went with the {attempt} error box" +
                                       app.why_not())
+                if self.session.wine and not poll_until(self.main_window_enabled):
+                    raise CheckFailed(f"the main window stayed disabled after the {attempt} "
+                                      "error box")
                 try:
                     self.wait_panes(window, self.unpressed())
                 except CheckFailed as failure:
@@ -1049,7 +1116,7 @@ class Checks:
             code = app.wait_exit()
             if code != 0:
                 raise CheckFailed(f"exit code {code}" + app.why_not())
-            after = re.search(r"^handles-after=(\d+)$", app.output(), re.MULTILINE)
+            after = count("after")
             if not after:
                 raise CheckFailed("no handles-after line" + app.why_not())
             if after.group(1) != before.group(1):
@@ -1158,31 +1225,9 @@ class Checks:
                 return seen
 
             box = app.wait_window(name)
-            facts = poll_until(lambda: self.session.probe("box", name))
-            if facts is None:
-                raise CheckFailed(f"the system shows no message box {name!r}" + app.why_not())
-            expected = {"caption": name, "text": DAMAGED_FORM_TEXT, "buttons": "OK",
-                        "owned": "0"}
-            wrong = {k: facts.get(k) for k, v in expected.items() if facts.get(k) != v}
-            if wrong:
-                raise CheckFailed(f"the box is not as it should be: {wrong}")
-            # On the button face or on the window colour, as the system's
-            # version has it.
-            needles = []
-            for index in (COLOR_BTNFACE, COLOR_WINDOW):
-                sign = self.session.probe("sign", str(index))
-                size = int(sign["size"])
-                needles.append(Image(size, size, bytes.fromhex(sign["pixels"])))
-            last = {}
-
-            def sign_shown():
-                last["shot"] = self.session.screenshot()
-                area = last["shot"].crop(box.x, box.y, box.width, box.height)
-                return any(contains(area, needle) for needle in needles)
-            if not poll_until(sign_shown):
-                raise CheckFailed("the box does not show the system's error sign")
+            shot = self.system_box_shows(app, box, name, DAMAGED_FORM_TEXT, owned=False)
             look()
-            self.save_window(last["shot"], box, "damaged-form-box")
+            self.save_window(shot, box, "damaged-form-box")
             app.wait_focus(box)
             self.session.key("Return")
             code = app.wait_exit()
@@ -1192,6 +1237,47 @@ class Checks:
                                   f"{list(seen.values())}")
             if code != 0:
                 raise CheckFailed(f"exit code {code}" + app.why_not())
+
+    def system_box_shows(self, app, box, name, text, owned, whole=True):
+        """The system's message box of that caption, as the system has it:
+        the text (with whole False, what it begins with), OK alone, whether
+        the main window owns it (and is kept disabled while it shows), and
+        the system's error sign on the screen. The screenshot that shows the
+        sign."""
+        facts = poll_until(lambda: self.session.probe("box", name))
+        if facts is None:
+            raise CheckFailed(f"the system shows no message box {name!r}" + app.why_not())
+        expected = {"caption": name, "buttons": "OK", "owned": "1" if owned else "0"}
+        wrong = {k: facts.get(k) for k, v in expected.items() if facts.get(k) != v}
+        said = facts.get("text", "")
+        if (said != text) if whole else (not said.startswith(text)):
+            wrong["text"] = said
+        if wrong:
+            raise CheckFailed(f"the box is not as it should be: {wrong}")
+        if owned and self.main_window_enabled():
+            raise CheckFailed("the main window takes input while its error box shows")
+        # On the button face or on the window colour, as the system's
+        # version has it.
+        needles = []
+        for index in (COLOR_BTNFACE, COLOR_WINDOW):
+            sign = self.session.probe("sign", str(index))
+            size = int(sign["size"])
+            needles.append(Image(size, size, bytes.fromhex(sign["pixels"])))
+        last = {}
+
+        def sign_shown():
+            last["shot"] = self.session.screenshot()
+            area = last["shot"].crop(box.x, box.y, box.width, box.height)
+            return any(contains(area, needle) for needle in needles)
+        if not poll_until(sign_shown):
+            raise CheckFailed("the box does not show the system's error sign")
+        return last["shot"]
+
+    def main_window_enabled(self):
+        facts = self.session.probe("window", MAIN_TITLE)
+        if facts is None:
+            raise CheckFailed(f"the system knows no window {MAIN_TITLE!r}")
+        return facts["enabled"] == "1"
 
     def client_after_space(self, path, env=None, native=False):
         """The client area of a fresh process of the program, once Space has
@@ -1250,8 +1336,15 @@ class Checks:
         self.report_the_click_and_closing()
         self.report("a damaged form shows only the system's error box",
                     self.check_damaged_form_wine)
+        self.report("the focus rectangle goes while another window has the focus",
+                    self.check_focus_cue)
+        self.report("out of handles: the system's error box, twice, then a clean end",
+                    self.check_tight_handles)
         if self.args.linux_program:
             self.report("the same window as the Linux program's", self.check_same_as_linux)
+        # Last: it changes the session's registry while it runs.
+        self.report("at 144 dpi the layout grows and every caption shows whole",
+                    self.check_dpi_144)
 
 
 def main():
@@ -1259,9 +1352,9 @@ def main():
     parser.add_argument("--openbox", action="store_true", help="run under openbox")
     parser.add_argument("--program", required=True)
     parser.add_argument("--damaged-form-program", required=True)
-    parser.add_argument("--tight-handles-program")
+    parser.add_argument("--tight-handles-program", required=True)
     parser.add_argument("--send-delete-window", required=True)
-    parser.add_argument("--render-box-text")
+    parser.add_argument("--render-box-text", required=True)
     parser.add_argument("--picture-a", required=True)
     parser.add_argument("--picture-b", required=True)
     parser.add_argument("--artefacts", required=True,
@@ -1274,8 +1367,6 @@ def main():
     args = parser.parse_args()
     if args.wine and not (args.wine_prefix and args.windows_probe):
         parser.error("--wine needs --wine-prefix and --windows-probe")
-    if not args.wine and not (args.tight_handles_program and args.render_box_text):
-        parser.error("the Linux run needs --tight-handles-program and --render-box-text")
 
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(number, _on_signal)
