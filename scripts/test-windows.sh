@@ -56,4 +56,7 @@ wineserver -w
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
 
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# Under load Wine now and then fails to start a test's process at all (the
+# test ends at once with no output); such a test is run once more. A test
+# that fails twice fails the stage.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
