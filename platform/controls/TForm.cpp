@@ -131,21 +131,21 @@ WindowParams TForm::CreateParams()
 {
     WindowParams params;
     params.rect = RECT{0, 0, clientWidth_, clientHeight_};
-    TopLevelWindowSpec& spec = params.topLevel;
-    spec.titleUtf8 = CodePage::forCharSet(Font().Charset()).toUtf8(Caption());
-    spec.left = Left();
-    spec.top = Top();
-    spec.clientWidth = clientWidth_;
-    spec.clientHeight = clientHeight_;
-    spec.dialog = borderStyle_ == TFormBorderStyle::bsDialog;
-    spec.programName = Application->Title();
+    TopLevelWindowParams& topLevel = params.topLevel;
+    topLevel.titleUtf8 = CodePage::forCharSet(Font().Charset()).toUtf8(Caption());
+    topLevel.left = Left();
+    topLevel.top = Top();
+    topLevel.clientWidth = clientWidth_;
+    topLevel.clientHeight = clientHeight_;
+    topLevel.dialog = borderStyle_ == TFormBorderStyle::bsDialog;
+    topLevel.programName = Application->Title();
     const IconPixels& icon = Application->Icon();
-    spec.iconWidth = icon.width;
-    spec.iconHeight = icon.height;
-    spec.iconArgb = icon.argb;
+    topLevel.iconWidth = icon.width;
+    topLevel.iconHeight = icon.height;
+    topLevel.iconArgb = icon.argb;
     if (this != Application->MainForm() && Application->MainForm() != nullptr &&
         Application->MainForm()->HandleAllocated()) {
-        spec.owner = Application->MainForm()->Handle();
+        topLevel.owner = Application->MainForm()->Handle();
     }
     return params;
 }

@@ -18,7 +18,7 @@
 // WindowGone event, and the whole connection breaks, after which lost()
 // is true and takeEvents returns false for good.
 
-struct TopLevelWindowSpec {
+struct TopLevelWindowParams {
     std::string titleUtf8;
     // Where the window's outer top-left corner (its frame's, if a window
     // manager adds one) should be, and the size of its client area.
@@ -70,7 +70,7 @@ public:
     virtual ~DisplayBackend() = default;
 
     // Creates the native window, hidden, with every hint set.
-    virtual bool createWindow(HWND window, const TopLevelWindowSpec& spec) = 0;
+    virtual bool createWindow(HWND window, const TopLevelWindowParams& params) = 0;
     virtual void destroyWindow(HWND window) = 0;
     virtual void showWindow(HWND window) = 0;
     virtual void hideWindow(HWND window) = 0;

@@ -14,14 +14,14 @@ DisplayEvent eventFor(DisplayEvent::Kind kind, HWND window)
 
 } // namespace
 
-bool HeadlessDisplay::createWindow(HWND window, const TopLevelWindowSpec& spec)
+bool HeadlessDisplay::createWindow(HWND window, const TopLevelWindowParams& params)
 {
     if (lost_) {
         return false;
     }
     WindowState state;
-    state.spec = spec;
-    state.pixels.assign(static_cast<std::size_t>(spec.clientWidth) * spec.clientHeight, 0);
+    state.params = params;
+    state.pixels.assign(static_cast<std::size_t>(params.clientWidth) * params.clientHeight, 0);
     windows_[window.value] = std::move(state);
     created_.push_back(window);
     return true;
@@ -77,8 +77,8 @@ void HeadlessDisplay::present(HWND window, const PixelSurface& pixels, const REC
         return;
     }
     WindowState& state = found->second;
-    const int width = state.spec.clientWidth;
-    const RECT shown = intersect(area, RECT{0, 0, width, state.spec.clientHeight});
+    const int width = state.params.clientWidth;
+    const RECT shown = intersect(area, RECT{0, 0, width, state.params.clientHeight});
     for (int y = shown.top; y < shown.bottom; ++y) {
         for (int x = shown.left; x < shown.right; ++x) {
             if (pixels.contains(x, y)) {
@@ -189,10 +189,11 @@ const HeadlessDisplay::WindowState* HeadlessDisplay::state(HWND window) const
 COLORREF HeadlessDisplay::pixel(HWND window, int x, int y) const
 {
     const WindowState* s = state(window);
-    if (s == nullptr || x < 0 || y < 0 || x >= s->spec.clientWidth || y >= s->spec.clientHeight) {
+    if (s == nullptr || x < 0 || y < 0 || x >= s->params.clientWidth ||
+        y >= s->params.clientHeight) {
         return CLR_INVALID;
     }
-    return s->pixels[static_cast<std::size_t>(y) * s->spec.clientWidth + x];
+    return s->pixels[static_cast<std::size_t>(y) * s->params.clientWidth + x];
 }
 
 std::vector<HWND> HeadlessDisplay::shownWindows() const

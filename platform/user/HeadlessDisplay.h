@@ -13,14 +13,14 @@
 class HeadlessDisplay final : public DisplayBackend {
 public:
     struct WindowState {
-        TopLevelWindowSpec spec;
+        TopLevelWindowParams params;
         bool shown = false;
         // The presented client pixels as 0x00BBGGRR, rows top-down.
         std::vector<std::uint32_t> pixels;
         int presentCount = 0;
     };
 
-    bool createWindow(HWND window, const TopLevelWindowSpec& spec) override;
+    bool createWindow(HWND window, const TopLevelWindowParams& params) override;
     void destroyWindow(HWND window) override;
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;

@@ -45,22 +45,22 @@ WinDisplay::WinDisplay(std::unique_ptr<win_user::Session> session) : session_(st
 
 WinDisplay::~WinDisplay() = default;
 
-bool WinDisplay::createWindow(HWND window, const TopLevelWindowSpec& spec)
+bool WinDisplay::createWindow(HWND window, const TopLevelWindowParams& params)
 {
     if (natives_.contains(window.value)) {
         return false;
     }
-    win_user::WindowSpec native;
-    native.titleUtf8 = spec.titleUtf8;
-    native.left = spec.left;
-    native.top = spec.top;
-    native.clientWidth = spec.clientWidth;
-    native.clientHeight = spec.clientHeight;
-    native.dialog = spec.dialog;
-    native.owner = nativeWindow(spec.owner);
-    native.iconWidth = spec.iconWidth;
-    native.iconHeight = spec.iconHeight;
-    native.iconArgb = spec.iconArgb;
+    win_user::WindowParams native;
+    native.titleUtf8 = params.titleUtf8;
+    native.left = params.left;
+    native.top = params.top;
+    native.clientWidth = params.clientWidth;
+    native.clientHeight = params.clientHeight;
+    native.dialog = params.dialog;
+    native.owner = nativeWindow(params.owner);
+    native.iconWidth = params.iconWidth;
+    native.iconHeight = params.iconHeight;
+    native.iconArgb = params.iconArgb;
     const win_user::NativeWindow created = session_->create(native);
     if (created == 0) {
         return false;

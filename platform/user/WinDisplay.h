@@ -23,7 +23,7 @@ public:
     WinDisplay& operator=(const WinDisplay&) = delete;
     ~WinDisplay() override;
 
-    bool createWindow(HWND window, const TopLevelWindowSpec& spec) override;
+    bool createWindow(HWND window, const TopLevelWindowParams& params) override;
     void destroyWindow(HWND window) override;
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;

@@ -42,15 +42,15 @@ NativeWindow numberOf(HWND window)
 // The frame of a dialog: caption and close button, no minimise or maximise
 // box, not sizeable; the modal frame leaves the icon out of the caption.
 // An unowned one is the application's own and has its taskbar button.
-DWORD styleOf(const win_user::WindowSpec& spec)
+DWORD styleOf(const win_user::WindowParams& params)
 {
-    return spec.dialog ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW;
+    return params.dialog ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW;
 }
 
-DWORD extendedStyleOf(const win_user::WindowSpec& spec)
+DWORD extendedStyleOf(const win_user::WindowParams& params)
 {
-    DWORD style = spec.dialog ? WS_EX_DLGMODALFRAME : 0;
-    if (spec.owner == 0) {
+    DWORD style = params.dialog ? WS_EX_DLGMODALFRAME : 0;
+    if (params.owner == 0) {
         style |= WS_EX_APPWINDOW;
     }
     return style;
@@ -58,12 +58,12 @@ DWORD extendedStyleOf(const win_user::WindowSpec& spec)
 
 // The icon from its pixels: a 32-bit colour image with its alpha, and an
 // empty mask, which the alpha makes unused.
-HICON iconOf(const win_user::WindowSpec& spec)
+HICON iconOf(const win_user::WindowParams& params)
 {
-    const int width = spec.iconWidth;
-    const int height = spec.iconHeight;
+    const int width = params.iconWidth;
+    const int height = params.iconHeight;
     if (width <= 0 || height <= 0 ||
-        spec.iconArgb.size() !=
+        params.iconArgb.size() !=
             static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return nullptr;
     }
@@ -86,7 +86,8 @@ HICON iconOf(const win_user::WindowSpec& spec)
     HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
     HICON icon = nullptr;
     if (colour != nullptr && mask != nullptr && bits != nullptr) {
-        std::copy(spec.iconArgb.begin(), spec.iconArgb.end(), static_cast<std::uint32_t*>(bits));
+        std::copy(params.iconArgb.begin(), params.iconArgb.end(),
+                  static_cast<std::uint32_t*>(bits));
         ICONINFO info{};
         info.fIcon = TRUE;
         info.hbmMask = mask;
@@ -111,7 +112,7 @@ public:
 
     static bool registerClass();
 
-    NativeWindow create(const win_user::WindowSpec& spec) override;
+    NativeWindow create(const win_user::WindowParams& params) override;
     void destroy(NativeWindow window) override;
     void show(NativeWindow window) override;
     void hide(NativeWindow window) override;
@@ -160,21 +161,21 @@ bool SystemSession::registerClass()
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-NativeWindow SystemSession::create(const win_user::WindowSpec& spec)
+NativeWindow SystemSession::create(const win_user::WindowParams& params)
 {
-    if (spec.clientWidth <= 0 || spec.clientHeight <= 0) {
+    if (params.clientWidth <= 0 || params.clientHeight <= 0) {
         return 0;
     }
-    const DWORD style = styleOf(spec);
-    const DWORD extendedStyle = extendedStyleOf(spec);
-    RECT outer{0, 0, spec.clientWidth, spec.clientHeight};
+    const DWORD style = styleOf(params);
+    const DWORD extendedStyle = extendedStyleOf(params);
+    RECT outer{0, 0, params.clientWidth, params.clientHeight};
     if (!AdjustWindowRectEx(&outer, style, FALSE, extendedStyle)) {
         return 0;
     }
-    const std::wstring title = wideFromUtf8(spec.titleUtf8);
-    HWND window = CreateWindowExW(extendedStyle, windowClassName, title.c_str(), style, spec.left,
-                                  spec.top, outer.right - outer.left, outer.bottom - outer.top,
-                                  handleOf(spec.owner), nullptr, GetModuleHandleW(nullptr), this);
+    const std::wstring title = wideFromUtf8(params.titleUtf8);
+    HWND window = CreateWindowExW(extendedStyle, windowClassName, title.c_str(), style, params.left,
+                                  params.top, outer.right - outer.left, outer.bottom - outer.top,
+                                  handleOf(params.owner), nullptr, GetModuleHandleW(nullptr), this);
     if (window == nullptr) {
         return 0;
     }
@@ -183,7 +184,7 @@ NativeWindow SystemSession::create(const win_user::WindowSpec& spec)
     // its caption only an icon set on the window itself, and this one is to
     // show none. The class is shared, so the last window to bring an icon
     // sets it.
-    HICON icon = iconOf(spec);
+    HICON icon = iconOf(params);
     if (icon != nullptr) {
         SetClassLongPtrW(window, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
     }

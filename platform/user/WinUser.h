@@ -15,7 +15,7 @@ namespace win_user {
 
 using NativeWindow = std::uintptr_t;
 
-struct WindowSpec {
+struct WindowParams {
     std::string titleUtf8;
     // The outer top-left corner, frame included, and the client's size.
     int left = 0;
@@ -77,7 +77,7 @@ public:
     virtual ~Session() = default;
 
     // Hidden; 0 when the system refuses.
-    virtual NativeWindow create(const WindowSpec& spec) = 0;
+    virtual NativeWindow create(const WindowParams& params) = 0;
     virtual void destroy(NativeWindow window) = 0;
     virtual void show(NativeWindow window) = 0;
     virtual void hide(NativeWindow window) = 0;

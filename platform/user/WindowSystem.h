@@ -34,7 +34,7 @@ struct WindowParams {
     // A child's rectangle in its parent's client coordinates; unused for a
     // top-level window, whose client size and place are in topLevel.
     RECT rect;
-    TopLevelWindowSpec topLevel;
+    TopLevelWindowParams topLevel;
     WNDPROC procedure;
 };
 

@@ -52,14 +52,14 @@ namespace {
 
 // The back buffer and the native window; false, with neither left
 // behind, when one cannot be had.
-bool makeTopLevel(Window& window, const TopLevelWindowSpec& spec)
+bool makeTopLevel(Window& window, const TopLevelWindowParams& params)
 {
-    window.rect = RECT{0, 0, spec.clientWidth, spec.clientHeight};
-    window.backBuffer = CreateCompatibleBitmap(HDC{}, spec.clientWidth, spec.clientHeight);
+    window.rect = RECT{0, 0, params.clientWidth, params.clientHeight};
+    window.backBuffer = CreateCompatibleBitmap(HDC{}, params.clientWidth, params.clientHeight);
     if (!window.backBuffer) {
         return false;
     }
-    if (!state().backend->createWindow(window.handle, spec)) {
+    if (!state().backend->createWindow(window.handle, params)) {
         DeleteObject(window.backBuffer);
         return false;
     }

@@ -155,10 +155,10 @@ std::string describeDisplay(const char* name)
     return std::string("X display \"") + name + "\"";
 }
 
-bool validSize(const TopLevelWindowSpec& spec)
+bool validSize(const TopLevelWindowParams& params)
 {
-    return spec.clientWidth > 0 && spec.clientHeight > 0 && spec.clientWidth <= maxWindowSide &&
-           spec.clientHeight <= maxWindowSide;
+    return params.clientWidth > 0 && params.clientHeight > 0 &&
+           params.clientWidth <= maxWindowSide && params.clientHeight <= maxWindowSide;
 }
 
 // Xft.dpi as a resource string; anything but a positive number counts as
@@ -308,14 +308,14 @@ struct X11Display::Connection {
     const NativeWindow* find(HWND handle) const;
     HWND handleOf(Window window) const;
 
-    bool create(HWND handle, const TopLevelWindowSpec& spec);
-    void setHints(Window window, const TopLevelWindowSpec& spec);
+    bool create(HWND handle, const TopLevelWindowParams& params);
+    void setHints(Window window, const TopLevelWindowParams& params);
     void setTitle(Window window, const std::string& titleUtf8);
-    void setSizeHints(Window window, const TopLevelWindowSpec& spec);
+    void setSizeHints(Window window, const TopLevelWindowParams& params);
     void setDialogFrame(Window window);
     void setWindowType(Window window, bool dialog);
     void setOwner(Window window, HWND owner);
-    void setIcon(Window window, const TopLevelWindowSpec& spec);
+    void setIcon(Window window, const TopLevelWindowParams& params);
     void setClass(Window window, const std::string& programName);
     void setProcess(Window window);
     void setProtocolsAndInput(Window window);
@@ -404,9 +404,9 @@ HWND X11Display::Connection::handleOf(Window window) const
     return it == handles.end() ? HWND{} : it->second;
 }
 
-bool X11Display::Connection::create(HWND handle, const TopLevelWindowSpec& spec)
+bool X11Display::Connection::create(HWND handle, const TopLevelWindowParams& params)
 {
-    if (broken || !handle || find(handle) || !validSize(spec)) {
+    if (broken || !handle || find(handle) || !validSize(params)) {
         return false;
     }
     XSetWindowAttributes attributes{};
@@ -417,30 +417,30 @@ bool X11Display::Connection::create(HWND handle, const TopLevelWindowSpec& spec)
     attributes.colormap = colormap;
     attributes.event_mask = windowEventMask;
     const Window window = XCreateWindow(
-        display.get(), root, spec.left, spec.top, static_cast<unsigned>(spec.clientWidth),
-        static_cast<unsigned>(spec.clientHeight), 0, surfaceDepth, InputOutput, visual,
+        display.get(), root, params.left, params.top, static_cast<unsigned>(params.clientWidth),
+        static_cast<unsigned>(params.clientHeight), 0, surfaceDepth, InputOutput, visual,
         CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     windows[handle.value] = NativeWindow{window, XCreateGC(display.get(), window, 0, nullptr)};
     handles[window] = handle;
-    setHints(window, spec);
+    setHints(window, params);
     // Where no window manager runs, the creation position is where it shows.
-    XMoveWindow(display.get(), window, spec.left, spec.top);
+    XMoveWindow(display.get(), window, params.left, params.top);
     // The window and its hints are on the server when this returns.
     XSync(display.get(), False);
     return !broken;
 }
 
-void X11Display::Connection::setHints(Window window, const TopLevelWindowSpec& spec)
+void X11Display::Connection::setHints(Window window, const TopLevelWindowParams& params)
 {
-    setTitle(window, spec.titleUtf8);
-    setSizeHints(window, spec);
-    if (spec.dialog) {
+    setTitle(window, params.titleUtf8);
+    setSizeHints(window, params);
+    if (params.dialog) {
         setDialogFrame(window);
     }
-    setWindowType(window, spec.dialog);
-    setOwner(window, spec.owner);
-    setIcon(window, spec);
-    setClass(window, spec.programName);
+    setWindowType(window, params.dialog);
+    setOwner(window, params.owner);
+    setIcon(window, params);
+    setClass(window, params.programName);
     setProcess(window);
     setProtocolsAndInput(window);
 }
@@ -463,18 +463,18 @@ void X11Display::Connection::setTitle(Window window, const std::string& titleUtf
     XSetWMIconName(display.get(), window, &property);
 }
 
-void X11Display::Connection::setSizeHints(Window window, const TopLevelWindowSpec& spec)
+void X11Display::Connection::setSizeHints(Window window, const TopLevelWindowParams& params)
 {
     XSizeHints hints{};
     // The place is the program's choice, and it is the frame's outer corner.
     hints.flags = USPosition | PPosition | PWinGravity;
-    hints.x = spec.left;
-    hints.y = spec.top;
+    hints.x = params.left;
+    hints.y = params.top;
     hints.win_gravity = NorthWestGravity;
-    if (spec.dialog) {
+    if (params.dialog) {
         hints.flags |= PMinSize | PMaxSize;
-        hints.min_width = hints.max_width = spec.clientWidth;
-        hints.min_height = hints.max_height = spec.clientHeight;
+        hints.min_width = hints.max_width = params.clientWidth;
+        hints.min_height = hints.max_height = params.clientHeight;
     }
     XSetWMNormalHints(display.get(), window, &hints);
 }
@@ -504,19 +504,19 @@ void X11Display::Connection::setOwner(Window window, HWND owner)
     }
 }
 
-void X11Display::Connection::setIcon(Window window, const TopLevelWindowSpec& spec)
+void X11Display::Connection::setIcon(Window window, const TopLevelWindowParams& params)
 {
-    const std::size_t pixelCount = static_cast<std::size_t>(std::max(spec.iconWidth, 0)) *
-                                   static_cast<std::size_t>(std::max(spec.iconHeight, 0));
-    if (pixelCount == 0 || spec.iconArgb.size() != pixelCount) {
+    const std::size_t pixelCount = static_cast<std::size_t>(std::max(params.iconWidth, 0)) *
+                                   static_cast<std::size_t>(std::max(params.iconHeight, 0));
+    if (pixelCount == 0 || params.iconArgb.size() != pixelCount) {
         return;
     }
     // 32-bit items travel as longs in Xlib, whatever the size of a long.
     std::vector<long> data;
     data.reserve(pixelCount + 2);
-    data.push_back(spec.iconWidth);
-    data.push_back(spec.iconHeight);
-    data.insert(data.end(), spec.iconArgb.begin(), spec.iconArgb.end());
+    data.push_back(params.iconWidth);
+    data.push_back(params.iconHeight);
+    data.insert(data.end(), params.iconArgb.begin(), params.iconArgb.end());
     setLongs(display.get(), window, atoms[netWmIcon], XA_CARDINAL, data.data(),
              static_cast<int>(data.size()));
 }
@@ -894,9 +894,9 @@ X11Display::X11Display(std::unique_ptr<Connection> connection) : connection_(std
 
 X11Display::~X11Display() = default;
 
-bool X11Display::createWindow(HWND window, const TopLevelWindowSpec& spec)
+bool X11Display::createWindow(HWND window, const TopLevelWindowParams& params)
 {
-    return connection_->create(window, spec);
+    return connection_->create(window, params);
 }
 
 void X11Display::destroyWindow(HWND window)

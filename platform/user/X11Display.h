@@ -39,7 +39,7 @@ public:
     X11Display& operator=(const X11Display&) = delete;
     ~X11Display() override;
 
-    bool createWindow(HWND window, const TopLevelWindowSpec& spec) override;
+    bool createWindow(HWND window, const TopLevelWindowParams& params) override;
     void destroyWindow(HWND window) override;
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;

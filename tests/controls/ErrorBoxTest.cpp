@@ -31,9 +31,9 @@ public:
     // Called once, the next time the program waits for input.
     std::function<void()> whenWaiting;
 
-    bool createWindow(HWND window, const TopLevelWindowSpec& spec) override
+    bool createWindow(HWND window, const TopLevelWindowParams& params) override
     {
-        return headless_.createWindow(window, spec);
+        return headless_.createWindow(window, params);
     }
     void destroyWindow(HWND window) override { headless_.destroyWindow(window); }
     void showWindow(HWND window) override { headless_.showWindow(window); }
@@ -117,7 +117,7 @@ protected:
 std::uint32_t pixelOf(const HeadlessDisplay::WindowState& state, int x, int y)
 {
     return state
-        .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(state.spec.clientWidth) +
+        .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(state.params.clientWidth) +
                 static_cast<std::size_t>(x)];
 }
 
@@ -138,8 +138,8 @@ bool showsAt(const HeadlessDisplay::WindowState& state, int left, int top,
 std::optional<POINT> find(const HeadlessDisplay::WindowState& state,
                           const text_reference::Picture& picture)
 {
-    for (int top = 0; top + picture.height <= state.spec.clientHeight; ++top) {
-        for (int left = 0; left + picture.width <= state.spec.clientWidth; ++left) {
+    for (int top = 0; top + picture.height <= state.params.clientHeight; ++top) {
+        for (int left = 0; left + picture.width <= state.params.clientWidth; ++left) {
             if (showsAt(state, left, top, picture)) {
                 return POINT{left, top};
             }
@@ -190,7 +190,7 @@ TEST_F(ErrorBoxText, ShowsTheMessageWithAFullStopWhereTheRuleAddsOneAndNothingEl
         SCOPED_TRACE(m.raised);
         const std::optional<SeenBox> box = show(m.raised);
         ASSERT_TRUE(box.has_value()) << "no box waited for its key";
-        EXPECT_EQ(box->state.spec.titleUtf8, Application->Title());
+        EXPECT_EQ(box->state.params.titleUtf8, Application->Title());
 
         TFont font;
         setBoxFont(font);
@@ -204,7 +204,7 @@ TEST_F(ErrorBoxText, ShowsTheMessageWithAFullStopWhereTheRuleAddsOneAndNothingEl
 
         // Between the sign on the left and the button below, nothing but the
         // text: no character more, none cut off.
-        const int width = box->state.spec.clientWidth;
+        const int width = box->state.params.clientWidth;
         const RECT textColumn{at->x, 0, width, at->y + expected.height};
         const RECT ink = inkIn(box->state, textColumn);
         EXPECT_GE(ink.left, at->x);
@@ -222,7 +222,8 @@ TEST_F(ErrorBoxText, AnEmptyMessageShowsABoxWithoutText)
     // The sign takes the top left corner (12 + 32 + 12 pixels wide) and the
     // button the bottom (25 pixels and a margin of 12); right of the sign
     // and above the button, where the text would be, the box is bare.
-    const RECT whereTextGoes{56, 0, box->state.spec.clientWidth, box->state.spec.clientHeight - 37};
+    const RECT whereTextGoes{56, 0, box->state.params.clientWidth,
+                             box->state.params.clientHeight - 37};
     const RECT ink = inkIn(box->state, whereTextGoes);
     EXPECT_EQ(ink.right - ink.left, 0);
 }
@@ -243,6 +244,6 @@ TEST_F(ErrorBoxText, ALongMessageBreaksIntoLinesThatAllShow)
     const text_reference::Picture expected =
         text_reference::draw(font, message + ".", lines.right, boxTextFormat, background);
     EXPECT_TRUE(find(box->state, expected).has_value());
-    EXPECT_GE(box->state.spec.clientHeight, lines.bottom + 12 + 12 + 25 + 12)
+    EXPECT_GE(box->state.params.clientHeight, lines.bottom + 12 + 12 + 25 + 12)
         << "the box grows around its lines and the button";
 }

@@ -111,14 +111,14 @@ TEST_F(MainWindow, OpensAsAFixedDialogAtItsStoredPlace)
     const HeadlessDisplay::WindowState* state = display->state(mainWindow());
     ASSERT_NE(state, nullptr);
     EXPECT_TRUE(state->shown);
-    EXPECT_EQ(state->spec.titleUtf8, "Odejmowanie bitmap.");
-    EXPECT_EQ(state->spec.clientWidth, 508);
-    EXPECT_EQ(state->spec.clientHeight, 353);
-    EXPECT_EQ(state->spec.left, 264);
-    EXPECT_EQ(state->spec.top, 155);
-    EXPECT_TRUE(state->spec.dialog);
-    EXPECT_EQ(state->spec.iconWidth, 32);
-    EXPECT_EQ(state->spec.iconArgb.size(), 32u * 32u);
+    EXPECT_EQ(state->params.titleUtf8, "Odejmowanie bitmap.");
+    EXPECT_EQ(state->params.clientWidth, 508);
+    EXPECT_EQ(state->params.clientHeight, 353);
+    EXPECT_EQ(state->params.left, 264);
+    EXPECT_EQ(state->params.top, 155);
+    EXPECT_TRUE(state->params.dialog);
+    EXPECT_EQ(state->params.iconWidth, 32);
+    EXPECT_EQ(state->params.iconArgb.size(), 32u * 32u);
 }
 
 TEST_F(MainWindow, ControlsKeepTheirStoredRectangles)

@@ -107,8 +107,8 @@ void checkShownLayout(int dpi, Face face)
     }
     const HeadlessDisplay::WindowState* window = shown.window();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->spec.clientWidth, form.ClientWidth());
-    EXPECT_EQ(window->spec.clientHeight, form.ClientHeight());
+    EXPECT_EQ(window->params.clientWidth, form.ClientWidth());
+    EXPECT_EQ(window->params.clientHeight, form.ClientHeight());
 
     // Panes, button and band at their stored rectangles, scaled.
     struct Stored {

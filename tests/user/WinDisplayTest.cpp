@@ -20,19 +20,19 @@ namespace {
 constexpr HWND mainWindow{1};
 constexpr HWND ownedWindow{2};
 
-TopLevelWindowSpec mainWindowSpec()
+TopLevelWindowParams mainWindowParams()
 {
-    TopLevelWindowSpec spec;
-    spec.titleUtf8 = "Odejmowanie bitmap. Łódź";
-    spec.left = 264;
-    spec.top = 155;
-    spec.clientWidth = 508;
-    spec.clientHeight = 353;
-    spec.dialog = true;
-    spec.iconWidth = 32;
-    spec.iconHeight = 32;
-    spec.iconArgb.assign(32 * 32, 0xFF2040C0u);
-    return spec;
+    TopLevelWindowParams params;
+    params.titleUtf8 = "Odejmowanie bitmap. Łódź";
+    params.left = 264;
+    params.top = 155;
+    params.clientWidth = 508;
+    params.clientHeight = 353;
+    params.dialog = true;
+    params.iconWidth = 32;
+    params.iconHeight = 32;
+    params.iconArgb.assign(32 * 32, 0xFF2040C0u);
+    return params;
 }
 
 class WindowsDisplay : public ::testing::Test {
@@ -41,7 +41,7 @@ protected:
     {
         display = WinDisplay::open();
         ASSERT_NE(display, nullptr);
-        ASSERT_TRUE(display->createWindow(mainWindow, mainWindowSpec()));
+        ASSERT_TRUE(display->createWindow(mainWindow, mainWindowParams()));
         native = display->nativeWindow(mainWindow);
         ASSERT_NE(native, 0u);
     }
@@ -97,10 +97,10 @@ TEST_F(WindowsDisplay, ADialogHasACloseOnlyFrameAtItsPlaceAroundItsClient)
 
 TEST_F(WindowsDisplay, AnOwnedWindowBelongsToItsOwnerAndHasNoTaskbarButton)
 {
-    TopLevelWindowSpec spec = mainWindowSpec();
-    spec.owner = mainWindow;
-    spec.iconArgb.clear();
-    ASSERT_TRUE(display->createWindow(ownedWindow, spec));
+    TopLevelWindowParams params = mainWindowParams();
+    params.owner = mainWindow;
+    params.iconArgb.clear();
+    ASSERT_TRUE(display->createWindow(ownedWindow, params));
     const WindowFacts facts = windowFacts(display->nativeWindow(ownedWindow));
     EXPECT_EQ(facts.owner, native);
     EXPECT_FALSE(facts.taskbarButton);
@@ -210,7 +210,7 @@ TEST_F(WindowsDisplay, ADestroyedWindowIsGoneAndForgotten)
     EXPECT_TRUE(input().empty());
     // Its number may be used again; the class keeps no icon of the gone
     // window's, and takes the new one's.
-    TopLevelWindowSpec plain = mainWindowSpec();
+    TopLevelWindowParams plain = mainWindowParams();
     plain.iconArgb.clear();
     ASSERT_TRUE(display->createWindow(mainWindow, plain));
     EXPECT_FALSE(windowFacts(display->nativeWindow(mainWindow)).hasClassIcon);

@@ -185,16 +185,16 @@ constexpr long expectedEventMask = ExposureMask | ButtonPressMask | ButtonReleas
                                    PointerMotionMask | KeyPressMask | KeyReleaseMask |
                                    FocusChangeMask | StructureNotifyMask;
 
-TopLevelWindowSpec windowSpec(int left = mainLeft, int top = mainTop)
+TopLevelWindowParams windowParams(int left = mainLeft, int top = mainTop)
 {
-    TopLevelWindowSpec spec;
-    spec.titleUtf8 = "Odejmowanie bitmap.";
-    spec.left = left;
-    spec.top = top;
-    spec.clientWidth = clientWidth;
-    spec.clientHeight = clientHeight;
-    spec.programName = "odejmowanie";
-    return spec;
+    TopLevelWindowParams params;
+    params.titleUtf8 = "Odejmowanie bitmap.";
+    params.left = left;
+    params.top = top;
+    params.clientWidth = clientWidth;
+    params.clientHeight = clientHeight;
+    params.programName = "odejmowanie";
+    return params;
 }
 
 // A 32-bit surface of the client's size in one of the row layouts a
@@ -272,9 +272,9 @@ protected:
         return property;
     }
 
-    void createAndShow(HWND window, const TopLevelWindowSpec& spec = windowSpec())
+    void createAndShow(HWND window, const TopLevelWindowParams& params = windowParams())
     {
-        ASSERT_TRUE(display_->createWindow(window, spec));
+        ASSERT_TRUE(display_->createWindow(window, params));
         display_->showWindow(window);
         // The display takes the focus once the window is mapped.
         takeUntil(
@@ -285,7 +285,7 @@ protected:
     // been carried out when it returns.
     void syncDisplay()
     {
-        ASSERT_TRUE(display_->createWindow(scratchWindow, windowSpec()));
+        ASSERT_TRUE(display_->createWindow(scratchWindow, windowParams()));
         display_->destroyWindow(scratchWindow);
     }
 
@@ -401,18 +401,18 @@ class X11DisplayHints : public X11DisplayTest, public testing::WithParamInterfac
 TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
 {
     const HintCase& c = GetParam();
-    ASSERT_TRUE(display_->createWindow(secondWindow, windowSpec(500, 400)));
+    ASSERT_TRUE(display_->createWindow(secondWindow, windowParams(500, 400)));
 
-    TopLevelWindowSpec spec = windowSpec(37, 55);
-    spec.titleUtf8 = polishTitle;
-    spec.dialog = c.dialog;
-    spec.owner = c.owned ? secondWindow : HWND{};
-    spec.iconWidth = 32;
-    spec.iconHeight = 32;
+    TopLevelWindowParams params = windowParams(37, 55);
+    params.titleUtf8 = polishTitle;
+    params.dialog = c.dialog;
+    params.owner = c.owned ? secondWindow : HWND{};
+    params.iconWidth = 32;
+    params.iconHeight = 32;
     for (int i = 0; i < 32 * 32; ++i) {
-        spec.iconArgb.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
+        params.iconArgb.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
     }
-    ASSERT_TRUE(display_->createWindow(mainWindow, spec));
+    ASSERT_TRUE(display_->createWindow(mainWindow, params));
     const Window window = xWindow(mainWindow);
     ASSERT_NE(window, 0u);
 
@@ -497,8 +497,9 @@ TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
     ASSERT_EQ(icon.items.size(), 2u + 32 * 32);
     EXPECT_EQ(icon.items[0], 32);
     EXPECT_EQ(icon.items[1], 32);
-    for (std::size_t i = 0; i < spec.iconArgb.size(); ++i) {
-        ASSERT_EQ(static_cast<std::uint32_t>(icon.items[2 + i]), spec.iconArgb[i]) << "pixel " << i;
+    for (std::size_t i = 0; i < params.iconArgb.size(); ++i) {
+        ASSERT_EQ(static_cast<std::uint32_t>(icon.items[2 + i]), params.iconArgb[i])
+            << "pixel " << i;
     }
 
     const Property wmClass = readProperty(window, "WM_CLASS");
@@ -549,9 +550,9 @@ class X11DisplayTitle : public X11DisplayTest, public testing::WithParamInterfac
 // shows it; otherwise compound text. The icon name goes the same way.
 TEST_P(X11DisplayTitle, OldStyleNameIsLatin1WhereItFits)
 {
-    TopLevelWindowSpec spec = windowSpec();
-    spec.titleUtf8 = GetParam().utf8;
-    ASSERT_TRUE(display_->createWindow(mainWindow, spec));
+    TopLevelWindowParams params = windowParams();
+    params.titleUtf8 = GetParam().utf8;
+    ASSERT_TRUE(display_->createWindow(mainWindow, params));
     for (const char* property : {"WM_NAME", "WM_ICON_NAME"}) {
         const Property name = readProperty(xWindow(mainWindow), property);
         EXPECT_EQ(name.type, atom(GetParam().encoding)) << property;
@@ -579,38 +580,38 @@ INSTANTIATE_TEST_SUITE_P(Titles, X11DisplayTitle,
 
 TEST_F(X11DisplayTest, IconIsLeftOutWhenItsPixelsDoNotMatchItsSize)
 {
-    TopLevelWindowSpec spec = windowSpec();
-    spec.iconWidth = 32;
-    spec.iconHeight = 32;
-    spec.iconArgb.assign(32 * 31, 0xFF00FF00u);
-    ASSERT_TRUE(display_->createWindow(mainWindow, spec));
+    TopLevelWindowParams params = windowParams();
+    params.iconWidth = 32;
+    params.iconHeight = 32;
+    params.iconArgb.assign(32 * 31, 0xFF00FF00u);
+    ASSERT_TRUE(display_->createWindow(mainWindow, params));
     EXPECT_EQ(readProperty(xWindow(mainWindow), "_NET_WM_ICON").type, None);
 
-    ASSERT_TRUE(display_->createWindow(secondWindow, windowSpec()));
+    ASSERT_TRUE(display_->createWindow(secondWindow, windowParams()));
     EXPECT_EQ(readProperty(xWindow(secondWindow), "_NET_WM_ICON").type, None);
 }
 
 TEST_F(X11DisplayTest, CreationRefusesAnUnusableSizeOrATakenHandle)
 {
-    TopLevelWindowSpec spec = windowSpec();
-    spec.clientWidth = 0;
-    EXPECT_FALSE(display_->createWindow(mainWindow, spec));
-    spec.clientWidth = 40000;
-    EXPECT_FALSE(display_->createWindow(mainWindow, spec));
+    TopLevelWindowParams params = windowParams();
+    params.clientWidth = 0;
+    EXPECT_FALSE(display_->createWindow(mainWindow, params));
+    params.clientWidth = 40000;
+    EXPECT_FALSE(display_->createWindow(mainWindow, params));
     EXPECT_EQ(xWindow(mainWindow), 0u);
 
-    ASSERT_TRUE(display_->createWindow(mainWindow, windowSpec()));
+    ASSERT_TRUE(display_->createWindow(mainWindow, windowParams()));
     const Window first = xWindow(mainWindow);
-    EXPECT_FALSE(display_->createWindow(mainWindow, windowSpec()));
+    EXPECT_FALSE(display_->createWindow(mainWindow, windowParams()));
     EXPECT_EQ(xWindow(mainWindow), first);
-    EXPECT_FALSE(display_->createWindow(HWND{}, windowSpec()));
+    EXPECT_FALSE(display_->createWindow(HWND{}, windowParams()));
 }
 
 // ---- showing, hiding, destroying ----
 
-TEST_F(X11DisplayTest, ShownWindowIsWhereTheSpecPutsIt)
+TEST_F(X11DisplayTest, ShownWindowIsWhereItsParamsPutIt)
 {
-    createAndShow(mainWindow, windowSpec(37, 55));
+    createAndShow(mainWindow, windowParams(37, 55));
     const Window window = xWindow(mainWindow);
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(probe(), window, &attributes));
@@ -720,7 +721,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, X11DisplayPresent,
 
 TEST_F(X11DisplayTest, MappingExposesTheWholeClientAndExposuresMerge)
 {
-    ASSERT_TRUE(display_->createWindow(mainWindow, windowSpec()));
+    ASSERT_TRUE(display_->createWindow(mainWindow, windowParams()));
     display_->showWindow(mainWindow);
     std::vector<DisplayEvent> events =
         takeUntil([](const DisplayEvent& e) { return e.kind == exposeKind; });
@@ -903,7 +904,7 @@ TEST_F(X11DisplayTest, AutoRepeatPairsAreDropped)
 TEST_F(X11DisplayTest, DeleteWindowMessageIsACloseRequestForItsWindow)
 {
     createAndShow(mainWindow);
-    createAndShow(secondWindow, windowSpec(600, 500));
+    createAndShow(secondWindow, windowParams(600, 500));
     takeUntilSentinel(mainWindow);
 
     // Another protocol's message is not a close request.
@@ -949,7 +950,7 @@ TEST_F(X11DisplayTest, WaitingBlocksUntilAnEventArrives)
 TEST_F(X11DisplayTest, FocusFollowsTheWindowShownOrAskedFor)
 {
     createAndShow(mainWindow);
-    ASSERT_TRUE(display_->createWindow(secondWindow, windowSpec(600, 500)));
+    ASSERT_TRUE(display_->createWindow(secondWindow, windowParams(600, 500)));
     display_->showWindow(secondWindow);
     std::vector<DisplayEvent> events = takeUntil(
         [](const DisplayEvent& e) { return e.kind == focusInKind && e.window == secondWindow; });
@@ -975,7 +976,7 @@ TEST_F(X11DisplayTest, FocusFollowsTheWindowShownOrAskedFor)
 
 TEST_F(X11DisplayTest, FocusAskedForBeforeMappingIsTakenOnMapping)
 {
-    ASSERT_TRUE(display_->createWindow(mainWindow, windowSpec()));
+    ASSERT_TRUE(display_->createWindow(mainWindow, windowParams()));
     display_->focusWindow(mainWindow);
     syncDisplay();
     Window focused = 0;
@@ -1163,7 +1164,7 @@ TEST_F(X11DisplayTest, IsNamedAfterItsServerAndNotLost)
 TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsReportedGoneAndForgotten)
 {
     createAndShow(mainWindow);
-    createAndShow(secondWindow, windowSpec(600, 500));
+    createAndShow(secondWindow, windowParams(600, 500));
     takeUntilSentinel(mainWindow);
     XDestroyWindow(probe(), xWindow(mainWindow));
     XSync(probe(), False);
@@ -1210,7 +1211,7 @@ TEST_F(X11DisplayTest, AConnectionKilledByAnotherClientIsLostQuietly)
     EXPECT_FALSE(alive) << "the connection outlived its killing";
     EXPECT_TRUE(display_->lost());
     EXPECT_EQ(display_->name(), name);
-    EXPECT_FALSE(display_->createWindow(secondWindow, windowSpec()));
+    EXPECT_FALSE(display_->createWindow(secondWindow, windowParams()));
     display_.reset();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
@@ -1219,7 +1220,7 @@ TEST_F(X11DisplayTest, LostServerEndsTheEventsWithoutEndingTheProcess)
 {
     createAndShow(mainWindow);
     // Left for the destructor to free after the loss.
-    createAndShow(secondWindow, windowSpec(600, 500));
+    createAndShow(secondWindow, windowParams(600, 500));
     // The probe would take the process down with its own connection.
     probe_.reset();
     server_.stop();
@@ -1231,7 +1232,7 @@ TEST_F(X11DisplayTest, LostServerEndsTheEventsWithoutEndingTheProcess)
     EXPECT_FALSE(display_->takeEvents(events, true));
     EXPECT_FALSE(display_->takeEvents(events, false));
     EXPECT_TRUE(display_->lost());
-    EXPECT_FALSE(display_->createWindow(secondWindow, windowSpec()));
+    EXPECT_FALSE(display_->createWindow(secondWindow, windowParams()));
     display_->showWindow(mainWindow);
     display_->hideWindow(mainWindow);
     display_->focusWindow(mainWindow);
