@@ -4,6 +4,8 @@
 
 #include "platform/controls/ApplicationTitle.h"
 
+#include "platform/gdi/WideTextWindows.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -26,13 +28,10 @@ std::string applicationTitleFromExecutable()
         }
         path.resize(path.size() * 2);
     }
-    const int size = WideCharToMultiByte(1250, 0, path.data(), static_cast<int>(length), nullptr, 0,
-                                         nullptr, nullptr);
-    if (size <= 0) {
+    std::string bytes =
+        wide_text::toBytes(std::wstring_view(path.data(), length), wide_text::centralEuropean);
+    if (bytes.empty()) {
         return "Application";
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(1250, 0, path.data(), static_cast<int>(length), bytes.data(), size, nullptr,
-                        nullptr);
     return titleFromPath(std::move(bytes), "\\/");
 }

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/FontMatcherWindows.h"
 #include "platform/gdi/FontObjectFace.h"
+#include "platform/gdi/WideTextWindows.h"
 
 #include <windows.h>
 
@@ -23,26 +24,12 @@ using font_face::Metrics;
 // The program's texts, and so its face names, are in code page 1250.
 std::wstring wide(const std::string& text)
 {
-    if (text.empty()) {
-        return {};
-    }
-    const int size =
-        MultiByteToWideChar(1250, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(size, 0)), L'\0');
-    MultiByteToWideChar(1250, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
+    return wide_text::fromBytes(text, wide_text::centralEuropean);
 }
 
 std::string narrow(const wchar_t* text)
 {
-    const int size = WideCharToMultiByte(1250, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(1250, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(size - 1));
-    return out;
+    return wide_text::toBytes(text, wide_text::centralEuropean);
 }
 
 bool sameName(const std::wstring& a, const wchar_t* b)

@@ -5,6 +5,8 @@
 
 #include "platform/user/WinUser.h"
 
+#include "platform/gdi/WideTextWindows.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -16,18 +18,6 @@ using win_user::Event;
 using win_user::NativeWindow;
 
 constexpr wchar_t windowClassName[] = L"odejmowanie.window";
-
-std::wstring wideFromUtf8(const std::string& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(size, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
 
 HWND handleOf(NativeWindow window)
 {
@@ -172,7 +162,7 @@ NativeWindow SystemSession::create(const win_user::WindowParams& params)
     if (!AdjustWindowRectEx(&outer, style, FALSE, extendedStyle)) {
         return 0;
     }
-    const std::wstring title = wideFromUtf8(params.titleUtf8);
+    const std::wstring title = wide_text::fromBytes(params.titleUtf8);
     HWND window = CreateWindowExW(extendedStyle, windowClassName, title.c_str(), style, params.left,
                                   params.top, outer.right - outer.left, outer.bottom - outer.top,
                                   handleOf(params.owner), nullptr, GetModuleHandleW(nullptr), this);
@@ -320,8 +310,8 @@ void SystemSession::showErrorBox(NativeWindow owner, const std::string& captionU
     // Owned, the box keeps its owner disabled while it shows, so that no
     // second click starts under it. The messages that reach the program's
     // windows meanwhile wait in the session's events, for after it.
-    const std::wstring caption = wideFromUtf8(captionUtf8);
-    const std::wstring text = wideFromUtf8(textUtf8);
+    const std::wstring caption = wide_text::fromBytes(captionUtf8);
+    const std::wstring text = wide_text::fromBytes(textUtf8);
     MessageBoxW(handleOf(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 

@@ -12,6 +12,7 @@
 // Prints one key=value line each, in UTF-8; exit code 1 if there is no such
 // window, 2 if the command is not understood.
 
+#include "platform/gdi/WideTextWindows.h"
 #include "tests/support/WinMessageBox.h"
 #include "tests/support/WinSystemColors.h"
 #include "tests/support/WinWindowFacts.h"
@@ -23,27 +24,6 @@
 #include <string>
 
 namespace {
-
-std::string utf8Of(const wchar_t* text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.pop_back();
-    return out;
-}
-
-std::wstring wideOf(const std::string& text)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), size);
-    out.pop_back();
-    return out;
-}
 
 void say(const std::string& key, const std::string& value)
 {
@@ -57,7 +37,7 @@ std::string flag(bool value)
 
 int window(const std::string& title)
 {
-    HWND found = FindWindowW(nullptr, wideOf(title).c_str());
+    HWND found = FindWindowW(nullptr, wide_text::fromBytes(title).c_str());
     if (found == nullptr) {
         return 1;
     }
@@ -170,8 +150,8 @@ int wmain(int argc, wchar_t** argv)
     if (argc != 3) {
         return 2;
     }
-    const std::string command = utf8Of(argv[1]);
-    const std::string argument = utf8Of(argv[2]);
+    const std::string command = wide_text::toBytes(argv[1]);
+    const std::string argument = wide_text::toBytes(argv[2]);
     if (command == "window") {
         return window(argument);
     }

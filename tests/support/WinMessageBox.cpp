@@ -1,5 +1,7 @@
 #include "tests/support/WinMessageBox.h"
 
+#include "platform/gdi/WideTextWindows.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -8,19 +10,6 @@
 namespace testing_support {
 
 namespace {
-
-std::string utf8Of(const std::wstring& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
-}
 
 std::wstring textOf(HWND window)
 {
@@ -83,12 +72,12 @@ void readControls(HWND box, MessageBoxFacts& facts)
         const std::wstring kind = classOf(child);
         const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
         if (kind == L"Button") {
-            facts.buttonsUtf8.push_back(utf8Of(textOf(child)));
+            facts.buttonsUtf8.push_back(wide_text::toBytes(textOf(child)));
         } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
             const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
             facts.errorSign = icon != nullptr && icon == errorSign;
         } else if (kind == L"Static" && GetWindowTextLengthW(child) > 0) {
-            facts.textUtf8 = utf8Of(textOf(child));
+            facts.textUtf8 = wide_text::toBytes(textOf(child));
         }
     }
 }
@@ -105,7 +94,7 @@ std::uintptr_t findMessageBox(const std::string& captionUtf8)
         [](HWND window, LPARAM data) -> BOOL {
             auto* search = reinterpret_cast<Search*>(data);
             if (IsWindowVisible(window) && isDialog(window) &&
-                utf8Of(textOf(window)) == search->caption) {
+                wide_text::toBytes(textOf(window)) == search->caption) {
                 search->found = window;
                 return FALSE;
             }
@@ -123,7 +112,7 @@ MessageBoxFacts readMessageBox(std::uintptr_t number)
         return facts;
     }
     facts.shown = IsWindowVisible(box) != FALSE;
-    facts.captionUtf8 = utf8Of(textOf(box));
+    facts.captionUtf8 = wide_text::toBytes(textOf(box));
     readControls(box, facts);
     HWND owner = GetWindow(box, GW_OWNER);
     facts.owner = reinterpret_cast<std::uintptr_t>(owner);
@@ -156,7 +145,7 @@ MessageBoxWatcher::MessageBoxWatcher() : watch_(std::make_unique<Watch>())
             // Whatever showed instead may be waiting for the user too: the
             // test is to fail, not to hang.
             for (HWND window : shownWindows()) {
-                facts.otherWindowsUtf8.push_back(utf8Of(textOf(window)));
+                facts.otherWindowsUtf8.push_back(wide_text::toBytes(textOf(window)));
                 PostMessageW(window, WM_CLOSE, 0, 0);
             }
             return;
@@ -164,7 +153,7 @@ MessageBoxWatcher::MessageBoxWatcher() : watch_(std::make_unique<Watch>())
         facts = readMessageBox(reinterpret_cast<std::uintptr_t>(box));
         for (HWND window : shownWindows()) {
             if (window != box) {
-                facts.otherWindowsUtf8.push_back(utf8Of(textOf(window)));
+                facts.otherWindowsUtf8.push_back(wide_text::toBytes(textOf(window)));
             }
         }
         // Enter, as the user would press it, until the box has gone.

@@ -1,5 +1,7 @@
 #include "tests/support/WinWindowFacts.h"
 
+#include "platform/gdi/WideTextWindows.h"
+
 #include <windows.h>
 
 namespace testing_support {
@@ -18,10 +20,7 @@ std::string utf8Title(HWND window)
     if (length <= 0) {
         return {};
     }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, title, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, title, length, out.data(), size, nullptr, nullptr);
-    return out;
+    return wide_text::toBytes(std::wstring_view(title, static_cast<std::size_t>(length)));
 }
 
 } // namespace

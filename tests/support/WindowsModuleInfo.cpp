@@ -1,5 +1,7 @@
 #include "tests/support/WindowsModuleInfo.h"
 
+#include "platform/gdi/WideTextWindows.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -29,15 +31,7 @@ std::string ownVersionString(std::string_view key)
     if (!VerQueryValueW(info.data(), query.c_str(), &value, &characters) || characters == 0) {
         return {};
     }
-    const auto* text = static_cast<const wchar_t*>(value);
-    const int bytes = WideCharToMultiByte(1250, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 1) {
-        return {};
-    }
-    std::string out(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(1250, 0, text, -1, out.data(), bytes, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(bytes - 1));
-    return out;
+    return wide_text::toBytes(static_cast<const wchar_t*>(value), wide_text::centralEuropean);
 }
 
 std::string manifestWindowsSetting(std::string_view schema, std::string_view name)
