@@ -59,6 +59,28 @@ while IFS= read -r entry; do
 done < <(tr ',' '\n' <<<"$depends")
 echo "ok package depends on what the binary loads and on its fonts: $depends"
 
+# lintian, as Debian's archive checks packages: no error, no warning and no
+# informational tag either, since those are where it reports missing
+# hardening, sections a stripped binary need not keep and a desktop entry
+# without keywords. Pedantic tags are shown; there are none today.
+status=0
+lintian_report=$(lintian --display-info --pedantic --fail-on error,warning,info "$deb" 2>&1) ||
+  status=$?
+lintian_report=$(grep -v '^running with root privileges' <<<"$lintian_report" || true)
+[ "$status" -eq 0 ] || fail "lintian finds fault with the package (exit $status):"$'\n'"$lintian_report"
+if [ -z "$lintian_report" ]; then
+  echo "ok lintian finds nothing, pedantic tags included"
+else
+  echo "ok lintian finds no error, warning or informational tag; it notes:"$'\n'"$lintian_report"
+fi
+
+# The maintainer is the project's address, the one the changelog signs with.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+signed=$(zcat "$root/share/doc/odejmowanie/changelog.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -n1)
+[ "$maintainer" = "$signed" ] ||
+  fail "the maintainer is \"$maintainer\", the changelog's latest entry signed by \"$signed\""
+echo "ok the maintainer, $maintainer, signs the changelog"
+
 description=$(dpkg-deb -f "$deb" Description)
 [ "$(wc -l <<<"$description")" -ge 3 ] || fail "no long description: $description"
 long_lines=$(awk 'length > 80' <<<"$description")
