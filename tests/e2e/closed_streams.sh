@@ -7,17 +7,7 @@
 set -euo pipefail
 program=$1
 send_delete_window=$2
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/xvfb_session.sh"
 
 # The system's configuration, and an element fontconfig does not know,
 # which it reports when it reads the file: after the connection to the X
@@ -32,11 +22,7 @@ cat >"$work/fonts.conf" <<'EOF'
 EOF
 export FONTCONFIG_FILE=$work/fonts.conf
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 number <&"$fd" || fail "Xvfb did not start"
-export DISPLAY=":$number"
+start_xvfb
 
 # Until the condition holds, for at most ten seconds.
 wait_for() {

@@ -5,17 +5,7 @@
 set -euo pipefail
 build=$1
 source=$2
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/xvfb_session.sh"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
@@ -121,11 +111,7 @@ if grep -E 'error:|warning:' <<<"$verdict"; then
 fi
 echo "ok package installs a desktop entry that validates"
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 number <&"$fd" || fail "Xvfb did not start"
-export DISPLAY=":$number"
+start_xvfb
 
 "$program" &
 program_pid=$!
