@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Makes the Debian package, unpacks it into a temporary root, checks what it
 # installs and states, and starts the installed program on its own Xvfb.
-# Usage: test_package.sh BUILD_DIR SOURCE_DIR
+# Usage: test_package.sh BUILD_DIR SOURCE_DIR [--sanitized]
+# --sanitized: the build is the sanitizers' one, which leaves the fortified
+# functions out (cmake/Hardening.cmake), so lintian's tag for them is not
+# counted.
 set -euo pipefail
 build=$1
 source=$2
+sanitized=${3:-}
 . "$(dirname "$0")/../support/xvfb_session.sh"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
@@ -53,9 +57,10 @@ echo "ok package depends on what the binary loads and on its fonts: $depends"
 # informational tag either, since those are where it reports missing
 # hardening, sections a stripped binary need not keep and a desktop entry
 # without keywords. Pedantic tags are shown; there are none today.
+lintian_options=(--display-info --pedantic --fail-on error,warning,info)
+[ "$sanitized" = --sanitized ] && lintian_options+=(--suppress-tags hardening-no-fortify-functions)
 status=0
-lintian_report=$(lintian --display-info --pedantic --fail-on error,warning,info "$deb" 2>&1) ||
-  status=$?
+lintian_report=$(lintian "${lintian_options[@]}" "$deb" 2>&1) || status=$?
 lintian_report=$(grep -v '^running with root privileges' <<<"$lintian_report" || true)
 [ "$status" -eq 0 ] || fail "lintian finds fault with the package (exit $status):"$'\n'"$lintian_report"
 if [ -z "$lintian_report" ]; then
