@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // The bit fields of 16- and 32-bit bitmap pixels: where each channel lies
@@ -12,22 +13,23 @@ public:
     std::uint32_t mask() const { return mask_; }
     // The bits are one unbroken run (or there are none).
     bool contiguous() const { return contiguous_; }
-    // The channel of a pixel value, scaled to 0..255 and rounded; a channel
-    // without bits reads as 0.
+    // The channel of a pixel value as 8 bits: a narrower channel's bits
+    // repeated from the top down (5 bits abcde give abcdeabc, so 0 stays 0
+    // and the largest value becomes 255), a wider one's top 8 bits. A
+    // channel without bits reads as 0.
     std::uint8_t read(std::uint32_t pixel) const
     {
-        if (max_ == 0) {
-            return 0;
-        }
-        const std::uint64_t value = (pixel & mask_) >> shift_;
-        return static_cast<std::uint8_t>((value * 255 + max_ / 2) / max_);
+        const std::uint32_t value = (pixel & mask_) >> shift_;
+        return width_ > 8 ? static_cast<std::uint8_t>(value >> (width_ - 8)) : widened_[value];
     }
 
 private:
     std::uint32_t mask_ = 0;
     int shift_ = 0;
-    std::uint64_t max_ = 0;
+    int width_ = 0;
     bool contiguous_ = true;
+    // For channels of at most 8 bits: each value widened.
+    std::array<std::uint8_t, 256> widened_{};
 };
 
 struct BmpColorMasks {
