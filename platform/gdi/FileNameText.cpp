@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <type_traits>
 
 namespace {
 
@@ -65,14 +64,13 @@ std::string utf8FromUtf16Name(std::u16string_view name)
 
 std::string fileNameText(const std::filesystem::path& path)
 {
-    const auto& native = path.native();
-    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
-        // Windows: wchar_t holds UTF-16 units.
-        std::u16string units(native.begin(), native.end());
-        return utf8FromUtf16Name(units);
-    } else {
-        return utf8FromNameBytes(native);
-    }
+#ifdef _WIN32
+    // wchar_t holds UTF-16 units there.
+    const std::wstring& native = path.native();
+    return utf8FromUtf16Name(std::u16string(native.begin(), native.end()));
+#else
+    return utf8FromNameBytes(path.native());
+#endif
 }
 
 std::string codePageTextEscaped(const CodePage& codePage, std::string_view utf8)

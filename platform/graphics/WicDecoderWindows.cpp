@@ -40,6 +40,12 @@ private:
 };
 
 using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
+// GetProcAddress gives every function as one type; through void (*)(), the
+// type that stands for any, it becomes the one it is.
+template <typename Function> Function functionOf(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
 using CoCreateInstanceFunction = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
 
 struct Com {
@@ -59,10 +65,8 @@ const Com& com()
             result.failure = "the system's COM library cannot be loaded";
             return result;
         }
-        const auto initialize =
-            reinterpret_cast<CoInitializeExFunction>(GetProcAddress(ole32, "CoInitializeEx"));
-        result.createInstance =
-            reinterpret_cast<CoCreateInstanceFunction>(GetProcAddress(ole32, "CoCreateInstance"));
+        const auto initialize = functionOf<CoInitializeExFunction>(ole32, "CoInitializeEx");
+        result.createInstance = functionOf<CoCreateInstanceFunction>(ole32, "CoCreateInstance");
         if (initialize == nullptr || result.createInstance == nullptr) {
             result.failure = "the system's COM library lacks its functions";
             return result;
