@@ -132,13 +132,28 @@ bool deepChannels(IWICImagingFactory* factory, const WICPixelFormatGUID& format)
     return bits / channels > 8;
 }
 
-// 64-bit RGBA rows, a strip at a time, reduced into the target.
-HRESULT copyDeep(IWICBitmapSource* source, const wic_decoder::Target& target,
-                 std::uint8_t (*reduce16)(std::uint16_t))
+// The layouts of 16-bit channels read by hand: where red, green, blue and
+// alpha lie among a pixel's 16-bit words (alpha -1 for none).
+struct DeepLayout {
+    const GUID* format;
+    int words;
+    int red, green, blue, alpha;
+};
+
+constexpr DeepLayout deepLayouts[] = {
+    {&GUID_WICPixelFormat64bppRGBA, 4, 0, 1, 2, 3},  {&GUID_WICPixelFormat64bppBGRA, 4, 2, 1, 0, 3},
+    {&GUID_WICPixelFormat48bppRGB, 3, 0, 1, 2, -1},  {&GUID_WICPixelFormat48bppBGR, 3, 2, 1, 0, -1},
+    {&GUID_WICPixelFormat16bppGray, 1, 0, 0, 0, -1},
+};
+
+// 16-bit rows, a strip at a time, each channel reduced into the target.
+HRESULT copyDeep(IWICBitmapSource* source, const DeepLayout& layout,
+                 const wic_decoder::Target& target, std::uint8_t (*reduce16)(std::uint16_t))
 {
     constexpr int stripRows = 64;
-    const UINT stride = static_cast<UINT>(target.width) * 8;
-    std::vector<std::uint16_t> strip(static_cast<std::size_t>(target.width) * 4 * stripRows);
+    const std::size_t words = static_cast<std::size_t>(target.width) * layout.words;
+    const UINT stride = static_cast<UINT>(words * 2);
+    std::vector<std::uint16_t> strip(words * stripRows);
     for (int top = 0; top < target.height; top += stripRows) {
         const int rows = std::min(stripRows, target.height - top);
         const WICRect area{0, top, target.width, rows};
@@ -148,17 +163,40 @@ HRESULT copyDeep(IWICBitmapSource* source, const wic_decoder::Target& target,
             return status;
         }
         for (int y = 0; y < rows; ++y) {
-            const std::uint16_t* in = strip.data() + static_cast<std::size_t>(y) * target.width * 4;
+            const std::uint16_t* in = strip.data() + static_cast<std::size_t>(y) * words;
             std::uint8_t* out = target.bits + static_cast<std::size_t>(top + y) * target.stride;
-            for (int x = 0; x < target.width; ++x, in += 4, out += 4) {
-                out[0] = reduce16(in[2]);
-                out[1] = reduce16(in[1]);
-                out[2] = reduce16(in[0]);
-                out[3] = reduce16(in[3]);
+            for (int x = 0; x < target.width; ++x, in += layout.words, out += 4) {
+                out[0] = reduce16(in[layout.blue]);
+                out[1] = reduce16(in[layout.green]);
+                out[2] = reduce16(in[layout.red]);
+                out[3] = layout.alpha >= 0 ? reduce16(in[layout.alpha]) : 255;
             }
         }
     }
     return S_OK;
+}
+
+const DeepLayout* deepLayoutOf(const WICPixelFormatGUID& format)
+{
+    for (const DeepLayout& layout : deepLayouts) {
+        if (IsEqualGUID(format, *layout.format)) {
+            return &layout;
+        }
+    }
+    return nullptr;
+}
+
+// A source converted to the given format, or null where the system's
+// converter does not make it.
+HRESULT convert(IWICImagingFactory* factory, IWICBitmapSource* source, const GUID& format,
+                ComPointer<IWICFormatConverter>& converter)
+{
+    HRESULT status = factory->CreateFormatConverter(converter.put());
+    if (SUCCEEDED(status)) {
+        status = converter->Initialize(source, format, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                       WICBitmapPaletteTypeCustom);
+    }
+    return status;
 }
 
 } // namespace
@@ -206,23 +244,28 @@ std::string wic_decoder::decode(std::span<const std::uint8_t> file, const Target
     if (width != static_cast<UINT>(target.width) || height != static_cast<UINT>(target.height)) {
         return "the system's decoder gives another size";
     }
-    const bool deep = deepChannels(factory.get(), format);
-    ComPointer<IWICFormatConverter> converter;
-    status = factory->CreateFormatConverter(converter.put());
-    if (SUCCEEDED(status)) {
-        status = converter->Initialize(
-            frame.get(), deep ? GUID_WICPixelFormat64bppRGBA : GUID_WICPixelFormat32bppBGRA,
-            WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom);
+    // 16-bit channels are reduced here, by the same rule as everywhere:
+    // read as the frame has them where the layout is known, else converted
+    // to 64-bit RGBA. Where the system's converter makes no 64-bit pixels
+    // (Wine's does not), its own 8-bit conversion is taken.
+    if (deepChannels(factory.get(), format)) {
+        if (const DeepLayout* layout = deepLayoutOf(format)) {
+            status = copyDeep(frame.get(), *layout, target, reduce16);
+            return SUCCEEDED(status) ? std::string() : describe("pixels", status);
+        }
+        ComPointer<IWICFormatConverter> deep;
+        if (SUCCEEDED(convert(factory.get(), frame.get(), GUID_WICPixelFormat64bppRGBA, deep))) {
+            status = copyDeep(deep.get(), deepLayouts[0], target, reduce16);
+            return SUCCEEDED(status) ? std::string() : describe("pixels", status);
+        }
     }
+    ComPointer<IWICFormatConverter> converter;
+    status = convert(factory.get(), frame.get(), GUID_WICPixelFormat32bppBGRA, converter);
     if (FAILED(status)) {
         return describe("pixel format", status);
     }
-    if (deep) {
-        status = copyDeep(converter.get(), target, reduce16);
-    } else {
-        const UINT stride = static_cast<UINT>(target.stride);
-        status = converter->CopyPixels(nullptr, stride, stride * height, target.bits);
-    }
+    const UINT stride = static_cast<UINT>(target.stride);
+    status = converter->CopyPixels(nullptr, stride, stride * height, target.bits);
     if (FAILED(status)) {
         return describe("pixels", status);
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,13 @@ Reference readPpm(const std::filesystem::path& path)
     return reference;
 }
 
-// How far a system's JPEG decoder may round from libjpeg's, whose pixels the
-// references hold. Linux decodes with libjpeg itself; Windows' imaging
-// component decodes with its own code (under Wine, libjpeg again).
+// How far a system's JPEG decoder may differ from libjpeg's, whose pixels
+// the references hold. Linux decodes with libjpeg itself: exact. Windows'
+// imaging component fills in the halved colour of 4:2:0 files otherwise;
+// measured under Wine over these pictures, at their sharp colour edges, by
+// up to 9 levels of a channel (full-resolution colour and grey are exact).
 #ifdef _WIN32
-constexpr int jpegTolerance = 3;
+constexpr int jpegTolerance = 9;
 #else
 constexpr int jpegTolerance = 0;
 #endif
@@ -102,20 +105,24 @@ TEST_P(PictureFile, GivesEveryPixelOfItsReference)
               std::string(GetParam()).find("bits24") != std::string::npos ? 24 : 32);
     TCanvas* canvas = bitmap->Canvas();
     int worst = 0;
+    std::string worstPixel;
     for (int y = 0; y < reference.height; ++y) {
         for (int x = 0; x < reference.width; ++x) {
             const auto expected =
                 reference.pixels[static_cast<std::size_t>(y * reference.width + x)];
             const auto actual = static_cast<std::uint32_t>(canvas->GetPixel(x, y));
             const int distance = channelDistance(actual, expected);
-            worst = std::max(worst, distance);
-            ASSERT_LE(distance, tolerance)
-                << "pixel " << x << "," << y << ": " << std::hex << actual << " for " << expected;
+            if (distance > worst) {
+                worst = distance;
+                std::ostringstream where;
+                where << "pixel " << x << "," << y << ": " << std::hex << actual << " for "
+                      << expected;
+                worstPixel = where.str();
+            }
         }
     }
-    if (jpeg) {
-        RecordProperty("largest_channel_difference", worst);
-    }
+    EXPECT_LE(worst, tolerance) << worstPixel;
+    RecordProperty("largest_channel_difference", worst);
 }
 
 INSTANTIATE_TEST_SUITE_P(
