@@ -142,7 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const auto& p) { writeFile(p, cutShort(fixture("rgb8.png"), 5)); },
                 typeid(EInvalidGraphic), "PNG image is not valid: the file is cut short"},
         BadFile{"JpegCutShort",
-                [](const auto& p) { writeFile(p, cutShort(fixture("baseline.jpg"), 400)); },
+                [](const auto& p) {
+                    // Inside the scan, after every header.
+                    const Bytes whole = fixture("baseline.jpg");
+                    writeFile(p, cutShort(whole, whole.size() - 100));
+                },
                 typeid(EInvalidGraphic), "JPEG image is not valid: the file is cut short"},
         BadFile{"ProgressiveJpegCutShort",
                 [](const auto& p) {

@@ -58,10 +58,11 @@ Reference readPpm(const std::filesystem::path& path)
 // How far a system's JPEG decoder may differ from libjpeg's, whose pixels
 // the references hold. Linux decodes with libjpeg itself: exact. Windows'
 // imaging component fills in the halved colour of 4:2:0 files otherwise;
-// measured under Wine over these pictures, at their sharp colour edges, by
-// up to 9 levels of a channel (full-resolution colour and grey are exact).
+// measured under Wine over these pictures (whose colour changes gently),
+// by up to 8 levels of a channel; full-resolution colour differs by 1, grey
+// not at all.
 #ifdef _WIN32
-constexpr int jpegTolerance = 9;
+constexpr int jpegTolerance = 8;
 #else
 constexpr int jpegTolerance = 0;
 #endif

@@ -577,9 +577,15 @@ def oriented(pixels, orientation):
     return [[at(x, y) for x in range(w)] for y in range(h)]
 
 
+def smooth_pixel(x, y):
+    """Colour that changes gently: decoders that fill in halved colour in
+    different ways then differ by rounding, not by the edges they blur."""
+    return ((x * 255) // (W - 1), (y * 255) // (H - 1), ((x + y) * 255) // (W + H - 2))
+
+
 def make_jpegs(out, written):
-    base = os.path.join(out, "_source.png")
-    write_png_from(pixels_of(source_pixel), base)
+    base = os.path.join(out, "_source-smooth.png")
+    write_png_from(pixels_of(smooth_pixel), base)
     cases = [
         ("baseline", ["-quality", "90", "-sampling-factor", "2x2"]),
         ("baseline-444", ["-quality", "95", "-sampling-factor", "1x1"]),
