@@ -422,7 +422,7 @@ TEST_F(MainWindow, ASpacePressUnderWayEndsWithoutAClickWhenTheWindowIsDeactivate
     ClickCounter counter;
     DisplayEvent down;
     down.kind = DisplayEvent::Kind::KeyDown;
-    down.window = mainWindow();
+    down.window = toDisplayId(mainWindow());
     down.virtualKey = VK_SPACE;
     display->push(down);
     display->focusOut(mainWindow());

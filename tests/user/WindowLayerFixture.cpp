@@ -22,6 +22,10 @@ void WindowLayerTest::SetUp()
 
 void WindowLayerTest::freshDisplay()
 {
+    if (display_ != nullptr) {
+        // Whatever a test did, the layer kept to the display's contract.
+        EXPECT_EQ(display_->refusedPresents(), 0);
+    }
     shutDownWindows();
     auto headless = std::make_unique<HeadlessDisplay>();
     display_ = headless.get();
@@ -30,6 +34,7 @@ void WindowLayerTest::freshDisplay()
 
 void WindowLayerTest::TearDown()
 {
+    EXPECT_EQ(display_->refusedPresents(), 0);
     shutDownWindows();
     // Back buffers and paint contexts all given back.
     EXPECT_EQ(liveGdiHandleCount(), handlesBefore_);
@@ -150,7 +155,7 @@ void WindowLayerTest::mouse(DisplayEvent::Kind kind, HWND topLevel, int x, int y
 {
     DisplayEvent event;
     event.kind = kind;
-    event.window = topLevel;
+    event.window = toDisplayId(topLevel);
     event.x = x;
     event.y = y;
     display_->push(event);
