@@ -6,6 +6,7 @@
 #include "platform/user/DisplayWindows.h"
 
 #include "platform/gdi/RectMath.h"
+#include "platform/user/DisplayPrivateWindows.h"
 #include "tests/support/WindowFactsWindows.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,27 @@ protected:
 };
 
 } // namespace
+
+// The class is the program's once registered, and opening again finds it;
+// a class of its name that is someone else's fails the opening, which says
+// so in the system's own words, with the call and its code.
+TEST(WindowsDisplayOpen, ARefusedClassIsToldInTheSystemsWordsWithTheCallAndItsCode)
+{
+    EXPECT_NE(DisplayWindows::open(), nullptr);
+    EXPECT_NE(DisplayWindows::open(), nullptr) << "the program's own class, kept";
+
+    const testing_support::ClassTakenByAnother taken(display_windows::windowClassName);
+    ASSERT_TRUE(taken.taken());
+    std::string failure;
+    EXPECT_EQ(DisplayWindows::open(&failure), nullptr);
+    const std::string start = "The Windows desktop refused the program's window class: ";
+    const std::string end = " (RegisterClassExW, error 1410)";
+    ASSERT_GT(failure.size(), start.size() + end.size()) << failure;
+    EXPECT_EQ(failure.substr(0, start.size()), start);
+    EXPECT_EQ(failure.substr(failure.size() - end.size()), end);
+    // Without a place for the reason it fails all the same.
+    EXPECT_EQ(DisplayWindows::open(), nullptr);
+}
 
 TEST_F(WindowsDisplay, ADialogHasACloseOnlyFrameAtItsPlaceAroundItsClient)
 {

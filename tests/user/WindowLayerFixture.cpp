@@ -22,19 +22,25 @@ void WindowLayerTest::SetUp()
 
 void WindowLayerTest::freshDisplay()
 {
-    if (display_ != nullptr) {
-        // Whatever a test did, the layer kept to the display's contract.
-        EXPECT_EQ(display_->refusedPresents(), 0);
-    }
+    expectPresentsKeptToTheirContract();
     shutDownWindows();
     auto headless = std::make_unique<HeadlessDisplay>();
     display_ = headless.get();
     setDisplayBackend(std::move(headless));
 }
 
+void WindowLayerTest::expectPresentsKeptToTheirContract() const
+{
+    // Whatever a test did, the layer kept to the display's contract; unless
+    // the test took the display away itself.
+    if (display_ != nullptr && displayBackend() == display_) {
+        EXPECT_EQ(display_->refusedPresents(), 0);
+    }
+}
+
 void WindowLayerTest::TearDown()
 {
-    EXPECT_EQ(display_->refusedPresents(), 0);
+    expectPresentsKeptToTheirContract();
     shutDownWindows();
     // Back buffers and paint contexts all given back.
     EXPECT_EQ(liveGdiHandleCount(), handlesBefore_);
