@@ -27,10 +27,10 @@ bool HeadlessDisplay::createWindow(HWND window, HWND owner, const TopLevelWindow
     }
     WindowState state;
     state.params = params;
-    state.owner = owner;
     state.pixels.assign(static_cast<std::size_t>(params.clientWidth) * params.clientHeight, 0);
     windows_[window.value] = std::move(state);
     created_.push_back(window);
+    owners_[window.value] = owner;
     return true;
 }
 
@@ -205,6 +205,12 @@ COLORREF HeadlessDisplay::pixel(HWND window, int x, int y) const
         return CLR_INVALID;
     }
     return s->pixels[static_cast<std::size_t>(y) * s->params.clientWidth + x];
+}
+
+HWND HeadlessDisplay::ownerOf(HWND window) const
+{
+    const auto found = owners_.find(window.value);
+    return found == owners_.end() ? HWND{} : found->second;
 }
 
 std::vector<HWND> HeadlessDisplay::shownWindows() const

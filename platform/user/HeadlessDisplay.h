@@ -14,7 +14,6 @@ class HeadlessDisplay final : public DisplayBackend {
 public:
     struct WindowState {
         TopLevelWindowParams params;
-        HWND owner;
         bool shown = false;
         // The presented client pixels as 0x00BBGGRR, rows top-down.
         std::vector<std::uint32_t> pixels;
@@ -68,6 +67,9 @@ public:
     COLORREF pixel(HWND window, int x, int y) const;
     // Every window created so far, in order, whether still there or not.
     const std::vector<HWND>& created() const { return created_; }
+    // The window a created one was owned by (null for none), whether still
+    // there or not.
+    HWND ownerOf(HWND window) const;
     std::vector<HWND> shownWindows() const;
 
     void setDotsPerInch(int value) { dotsPerInch_ = value; }
@@ -82,6 +84,7 @@ private:
 
     std::map<std::uint32_t, WindowState> windows_;
     std::vector<HWND> created_;
+    std::map<std::uint32_t, HWND> owners_;
     std::vector<HWND> shownOrder_;
     std::deque<unsigned> answers_;
     std::deque<DisplayEvent> events_;

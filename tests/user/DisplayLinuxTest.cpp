@@ -5,6 +5,7 @@
 #include "platform/user/DisplayLinux.h"
 
 #include "platform/gdi/RectMath.h"
+#include "tests/support/DisplayEventKinds.h"
 #include "tests/support/XvfbServerLinux.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ using display_linux::exposeKind;
 using display_linux::focusInKind;
 using display_linux::focusOutKind;
 using Kind = DisplayEvent::Kind;
+using testing_support::ofKinds;
 
 namespace {
 
@@ -249,18 +251,6 @@ protected:
     ProbeHandle probe_;
     std::unique_ptr<DisplayLinux> display_;
 };
-
-std::vector<DisplayEvent> ofKinds(const std::vector<DisplayEvent>& events,
-                                  std::initializer_list<Kind> kinds)
-{
-    std::vector<DisplayEvent> kept;
-    for (const DisplayEvent& e : events) {
-        if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end()) {
-            kept.push_back(e);
-        }
-    }
-    return kept;
-}
 
 // ---- hints, read back before the window is ever mapped ----
 

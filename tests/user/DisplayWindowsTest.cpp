@@ -7,6 +7,7 @@
 
 #include "platform/gdi/RectMath.h"
 #include "platform/user/DisplayPrivateWindows.h"
+#include "tests/support/DisplayEventKinds.h"
 #include "tests/support/WindowFactsWindows.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 using testing_support::windowFacts;
 using testing_support::WindowFacts;
 using Kind = DisplayEvent::Kind;
+using testing_support::ofKinds;
 
 namespace {
 
@@ -81,18 +83,6 @@ struct Surface {
         }
     }
 };
-
-std::vector<DisplayEvent> ofKinds(const std::vector<DisplayEvent>& events,
-                                  std::initializer_list<Kind> kinds)
-{
-    std::vector<DisplayEvent> kept;
-    for (const DisplayEvent& e : events) {
-        if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end()) {
-            kept.push_back(e);
-        }
-    }
-    return kept;
-}
 
 // Where the client shows other pixels than expected: the first few, or
 // nothing when it shows them all.
