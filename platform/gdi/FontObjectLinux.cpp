@@ -3,7 +3,7 @@
 
 #include "platform/gdi/FontObjectFace.h"
 
-#include "platform/gdi/FontMatcher.h"
+#include "platform/gdi/FontMatcherLinux.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -83,7 +83,7 @@ class FreeTypeFace final : public font_face::Face {
 public:
     using Key = std::tuple<std::string, long, int, int>;
 
-    static std::shared_ptr<FreeTypeFace> shared(const FontMatcher::Match& match, int height,
+    static std::shared_ptr<FreeTypeFace> shared(const FontMatcherLinux::Match& match, int height,
                                                 int width);
 
     const Metrics& metrics() const override { return metrics_; }
@@ -92,9 +92,9 @@ public:
     const Glyph& glyph(char32_t codePoint) override;
 
 private:
-    FreeTypeFace(LibraryHandle library, FaceHandle face, const FontMatcher::Match& match);
+    FreeTypeFace(LibraryHandle library, FaceHandle face, const FontMatcherLinux::Match& match);
 
-    static std::shared_ptr<FreeTypeFace> load(const FontMatcher::Match& match, int height,
+    static std::shared_ptr<FreeTypeFace> load(const FontMatcherLinux::Match& match, int height,
                                               int width);
     bool setSize(int height, int width);
     Glyph render(char32_t codePoint) const;
@@ -108,13 +108,14 @@ private:
     std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
-FreeTypeFace::FreeTypeFace(LibraryHandle library, FaceHandle face, const FontMatcher::Match& match)
+FreeTypeFace::FreeTypeFace(LibraryHandle library, FaceHandle face,
+                           const FontMatcherLinux::Match& match)
     : library_(std::move(library)), face_(std::move(face)), family_(match.family),
       style_(match.style)
 {
 }
 
-std::shared_ptr<FreeTypeFace> FreeTypeFace::shared(const FontMatcher::Match& match, int height,
+std::shared_ptr<FreeTypeFace> FreeTypeFace::shared(const FontMatcherLinux::Match& match, int height,
                                                    int width)
 {
     // Weak, so that a face lives exactly as long as the fonts using it.
@@ -133,7 +134,7 @@ std::shared_ptr<FreeTypeFace> FreeTypeFace::shared(const FontMatcher::Match& mat
     return face;
 }
 
-std::shared_ptr<FreeTypeFace> FreeTypeFace::load(const FontMatcher::Match& match, int height,
+std::shared_ptr<FreeTypeFace> FreeTypeFace::load(const FontMatcherLinux::Match& match, int height,
                                                  int width)
 {
     LibraryHandle library = freeType();
@@ -272,7 +273,7 @@ namespace font_face {
 
 std::shared_ptr<font_face::Face> open(const Request& request)
 {
-    FontMatcher::Request wanted;
+    FontMatcherLinux::Request wanted;
     wanted.family = request.family;
     wanted.weight = request.weight;
     wanted.italic = request.italic;
@@ -280,7 +281,7 @@ std::shared_ptr<font_face::Face> open(const Request& request)
     if (request.charSet == easternEuropeCharSet) {
         wanted.language = "pl";
     }
-    const std::optional<FontMatcher::Match> match = FontMatcher::instance().match(wanted);
+    const std::optional<FontMatcherLinux::Match> match = FontMatcherLinux::instance().match(wanted);
     if (!match) {
         return nullptr;
     }
