@@ -138,7 +138,5 @@ std::optional<FontMatcherLinux::Match> FontMatcherLinux::matchFamily(const std::
         match.faceIndex = index;
     }
     familyFound = family.empty() || hasFamily(*matched, family);
-    match.family = firstString(*matched, FC_FAMILY);
-    match.style = firstString(*matched, FC_STYLE);
     return match;
 }

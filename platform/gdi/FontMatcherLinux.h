@@ -28,8 +28,6 @@ public:
         std::string file;
         // The face within the file, as FreeType numbers them.
         long faceIndex = 0;
-        std::string family;
-        std::string style;
     };
 
     static FontMatcherLinux& instance();
