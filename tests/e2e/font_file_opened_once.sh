@@ -31,6 +31,9 @@ painted() {
   [ -n "$pixel" ] && ! grep -q '#000000' <<<"$pixel"
 }
 
+# LeakSanitizer, in the sanitizers' build, cannot work under a tracer; the
+# other tests look for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 strace -f -qq -e trace=open,openat -e status=successful -o "$work/calls" "$program" &
 program_pid=$!
 wait_for main_window || fail "the program showed no window"
