@@ -8,12 +8,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libx11-dev libfontconfig-dev libfreetype-dev fonts-urw-base35
+  libx11-dev libfontconfig-dev libfreetype-dev fonts-urw-base35 libpng-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb openbox xdotool x11-utils imagemagick python3 libxtst-dev
   desktop-file-utils dpkg-dev lintian
-  file
+  file strace
 )
 if [ "${1:-}" != "--no-windows" ]; then
   packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine)

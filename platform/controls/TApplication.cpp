@@ -122,11 +122,16 @@ void TApplication::ShowException(const Exception& E)
 {
     const std::string text = ExceptionText(E.Message());
     const CodePage& codePage = CodePage::centralEuropean();
+    const std::string captionUtf8 = codePage.toUtf8(title_);
+    // A message that carries UTF-8 gives the system's box that, whole; the
+    // platform's own box draws in 1250 and shows the escaped message.
+    const std::string textUtf8 =
+        E.MessageUtf8().empty() ? codePage.toUtf8(text) : ExceptionText(E.MessageUtf8());
     if (!hasDisplay()) {
         // None could be opened; the message says which was tried. Where the
         // system's box needs no display (on Windows), it shows the failure
         // as it shows every other.
-        if (!showSystemErrorBox(HWND{}, codePage.toUtf8(title_), codePage.toUtf8(text))) {
+        if (!showSystemErrorBox(HWND{}, captionUtf8, textUtf8)) {
             reportUnseen(text);
         }
         return;
@@ -138,8 +143,7 @@ void TApplication::ShowException(const Exception& E)
     // Elsewhere the platform's own box, drawn like it.
     const HWND owner =
         mainForm_ != nullptr && mainForm_->HandleAllocated() ? mainForm_->Handle() : HWND{};
-    if (!displayLost() &&
-        !showSystemErrorBox(owner, codePage.toUtf8(title_), codePage.toUtf8(text))) {
+    if (!displayLost() && !showSystemErrorBox(owner, captionUtf8, textUtf8)) {
         try {
             TMessageForm box(nullptr, title_, text);
             box.ShowModal();
