@@ -4,6 +4,8 @@
 #include "app/PictureSizesCaption.h"
 #include "picture/DifferencePicture.h"
 #include "platform/controls/TApplication.h"
+#include "platform/gdi/CodePage.h"
+#include "platform/gdi/FileNameText.h"
 #include "platform/graphics/TPicture.h"
 
 #include <vector>
@@ -47,6 +49,41 @@ TForm1::~TForm1() = default;
 void TForm1::Button1Click(TObject* /*Sender*/)
 {
     computeDifferencePicture(*Image2->Picture(), *Image3->Picture(), *Image1->Picture());
+}
+
+WindowParams TForm1::CreateParams()
+{
+    WindowParams params = TForm::CreateParams();
+    params.topLevel.acceptsFiles = true;
+    return params;
+}
+
+LRESULT TForm1::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_QUERYDROP: {
+        auto& query = *reinterpret_cast<DROPQUERY*>(lParam);
+        const std::optional<RECT> target = DropTargetAt(query.pt);
+        query.accepted = target.has_value();
+        query.area = target.value_or(RECT{});
+        return 0;
+    }
+    case WM_DROPFILES: {
+        // Whatever could not be taken as a file is said first; the files
+        // that could are read all the same.
+        for (const std::string& refused : DragQueryRefused(wParam)) {
+            const std::string text = codePageTextEscaped(CodePage::centralEuropean(), refused);
+            Application->ShowException(EInvalidOperation(text, refused));
+        }
+        const std::vector<std::filesystem::path> files = DragQueryFiles(wParam);
+        if (!files.empty()) {
+            DropPictureFiles(DragQueryPoint(wParam), files);
+        }
+        return 0;
+    }
+    default:
+        return TForm::WndProc(message, wParam, lParam);
+    }
 }
 
 void TForm1::OpenPictureFiles(std::span<const std::filesystem::path> Files)

@@ -52,6 +52,12 @@ public:
 
     std::string_view ClassName() const override { return "TForm1"; }
 
+protected:
+    // The window takes files dropped on it.
+    WindowParams CreateParams() override;
+    // Answers WM_QUERYDROP and takes WM_DROPFILES; the rest is the form's.
+    LRESULT WndProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     static PublishedInterface published(TForm1Members& members);
 

@@ -56,6 +56,15 @@ public:
         return false;
     }
 
+    // Gives a window a new title.
+    virtual void setTitle(HWND window, const std::string& titleUtf8) = 0;
+
+    // The window layer's answer to a DragOver: whether a drop there would be
+    // taken, and the area of the client, around the point, where that
+    // answer holds (empty for "ask again at the next move"). A display
+    // whose system never asks has nothing to do.
+    virtual void answerDragOver(HWND /*window*/, bool /*accepted*/, const RECT& /*area*/) {}
+
     // The screen density in dots per inch (96 unless the display says
     // otherwise).
     virtual int dotsPerInch() const = 0;

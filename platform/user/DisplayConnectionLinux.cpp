@@ -26,6 +26,19 @@ constexpr std::array<const char*, atomCount> atomNames = {
     "_NET_WM_WINDOW_TYPE_DIALOG",
     "_NET_WM_WINDOW_TYPE_NORMAL",
     "_MOTIF_WM_HINTS",
+    "XdndAware",
+    "XdndEnter",
+    "XdndPosition",
+    "XdndStatus",
+    "XdndLeave",
+    "XdndDrop",
+    "XdndFinished",
+    "XdndSelection",
+    "XdndTypeList",
+    "XdndActionCopy",
+    "text/uri-list",
+    // Where a drop's list of files is delivered, on the target window.
+    "ODEJMOWANIE_DROP",
 };
 
 struct DatabaseDeleter {

@@ -58,6 +58,12 @@ void translate(const DisplayEvent& event)
     case DisplayEvent::Kind::FocusOut:
         activate(window, false);
         break;
+    case DisplayEvent::Kind::DragOver:
+        askAboutDrag(window, event);
+        break;
+    case DisplayEvent::Kind::Drop:
+        deliverDrop(window, event);
+        break;
     case DisplayEvent::Kind::WindowGone:
         // Nothing shows the window any more, so it closes disabled or not;
         // a main window's closing ends the program as usual.

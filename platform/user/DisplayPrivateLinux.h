@@ -51,6 +51,18 @@ enum AtomId : std::size_t {
     netWmWindowTypeDialog,
     netWmWindowTypeNormal,
     motifWmHints,
+    xdndAware,
+    xdndEnter,
+    xdndPosition,
+    xdndStatus,
+    xdndLeave,
+    xdndDrop,
+    xdndFinished,
+    xdndSelection,
+    xdndTypeList,
+    xdndActionCopy,
+    textUriList,
+    dropProperty,
     atomCount,
 };
 
@@ -83,6 +95,9 @@ struct Channel {
 // How a message names a display: the X display ":0".
 std::string describeDisplay(const char* name);
 
+// The version of the drag-and-drop protocol (XDND) the windows speak.
+inline constexpr long xdndVersion = 5;
+
 } // namespace display_linux
 
 // One connection to the X server and the X windows made on it. Its parts
@@ -113,6 +128,20 @@ public:
     std::array<Atom, display_linux::atomCount> atoms{};
     std::map<std::uint32_t, NativeWindow> windows;
     std::unordered_map<Window, HWND> handles;
+    // The drag over one of the windows, if any (source 0 for none): who
+    // drags, whether it offers files, the last point and answer.
+    struct Drag {
+        Window source = 0;
+        Window target = 0;
+        long version = 0;
+        bool offersFiles = false;
+        bool accepted = false;
+        bool dropping = false;
+        int x = 0; // in the target's client coordinates
+        int y = 0;
+        Time time = CurrentTime;
+    };
+    Drag drag;
     int dpi = display_linux::defaultDpi;
     bool broken = false;
 
@@ -139,6 +168,7 @@ public:
     void setClass(Window window, const std::string& programName);
     void setProcess(Window window);
     void setProtocolsAndInput(Window window);
+    void setDropTarget(Window window);
     void destroy(HWND handle);
     void show(HWND handle);
     void hide(HWND handle);
@@ -159,5 +189,14 @@ public:
     void addClientMessage(const XClientMessageEvent& message, HWND handle,
                           std::vector<DisplayEvent>& events);
     void noteMapped(HWND handle, bool mapped);
+
+    // DisplayDragLinux.cpp: files dragged onto the windows (XDND).
+    bool addDragMessage(const XClientMessageEvent& message, HWND handle,
+                        std::vector<DisplayEvent>& events);
+    void answerDragOver(HWND handle, bool accepted, const RECT& area);
+    void addDroppedFiles(const XSelectionEvent& selection, HWND handle,
+                         std::vector<DisplayEvent>& events);
+    void sendToSource(Atom type, const std::array<long, 5>& data);
+    void finishDrop(bool accepted);
     void forgetDestroyed(HWND handle, std::vector<DisplayEvent>& events);
 };

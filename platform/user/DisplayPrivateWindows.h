@@ -56,6 +56,7 @@ public:
     void show(DisplayWindowId window);
     void hide(DisplayWindowId window);
     void focus(DisplayWindowId window);
+    void setTitle(DisplayWindowId window, const std::string& titleUtf8);
     // The area lies within the pixels, which are the client's size.
     void present(DisplayWindowId window, const DisplayPixels& pixels, const DisplayArea& area);
     // The system's handle, as a number; 0 for none.
@@ -86,6 +87,8 @@ private:
     void add(DisplayEvent::Kind kind, std::uintptr_t window, std::intptr_t position = 0);
     void addKey(DisplayEvent::Kind kind, std::uintptr_t window, std::uintptr_t key);
     void addPaint(std::uintptr_t window);
+    // Files dropped on a window that takes them (the system's HDROP).
+    void addDrop(std::uintptr_t window, std::uintptr_t drop);
     // Dispatches what the queue holds, the messages sent meanwhile
     // included; false at a quit, which asks every window to close.
     bool dispatchQueued();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct TopLevelWindowParams {
     std::vector<std::uint32_t> iconArgb;
     // The program's name, for the window class hint.
     std::string programName;
+    // Takes files dropped on it (XdndAware on X, WS_EX_ACCEPTFILES on
+    // Windows).
+    bool acceptsFiles = false;
 };
 
 struct DisplayEvent {
@@ -56,6 +60,14 @@ struct DisplayEvent {
         // The native window is gone, destroyed from outside; the display has
         // already forgotten it.
         WindowGone,
+        // A drag carrying files is over (x, y) of a window that takes files;
+        // the display waits for answerDragOver before it says anything to
+        // the drag source.
+        DragOver,
+        // Files dropped at (x, y): files, in the drag source's order, and
+        // refusedUtf8, what the display could not take as a file of this
+        // computer, each naming it and why.
+        Drop,
     };
 
     Kind kind = Kind::Expose;
@@ -67,6 +79,8 @@ struct DisplayEvent {
     bool shift = false;
     bool control = false;
     DisplayArea area; // for Expose
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> refusedUtf8;
 };
 
 // A top-level window's finished client pixels: rows of 32-bit words

@@ -38,6 +38,11 @@ DWORD extendedStyleOf(const TopLevelWindowParams& params, HWND owner)
     if (owner == nullptr) {
         style |= WS_EX_APPWINDOW;
     }
+    // What DragAcceptFiles sets, without loading shell32 at start-up: the
+    // system then sends the window WM_DROPFILES.
+    if (params.acceptsFiles) {
+        style |= WS_EX_ACCEPTFILES;
+    }
     return style;
 }
 
@@ -228,4 +233,11 @@ DisplayWindowId DisplayConnectionWindows::idOf(std::uintptr_t native) const
 {
     const auto found = ids_.find(native);
     return found != ids_.end() ? found->second : 0;
+}
+
+void DisplayConnectionWindows::setTitle(DisplayWindowId window, const std::string& titleUtf8)
+{
+    if (const std::uintptr_t native = nativeWindow(window); native != 0) {
+        SetWindowTextW(handleOf(native), wide_text::fromBytes(titleUtf8).c_str());
+    }
 }

@@ -76,6 +76,11 @@ bool DisplayWindows::showErrorBox(HWND owner, const std::string& captionUtf8,
     return true;
 }
 
+void DisplayWindows::setTitle(HWND window, const std::string& titleUtf8)
+{
+    connection_->setTitle(toDisplayId(window), titleUtf8);
+}
+
 int DisplayWindows::dotsPerInch() const
 {
     return connection_->dotsPerInch();

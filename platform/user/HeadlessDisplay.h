@@ -29,6 +29,8 @@ public:
     void focusWindow(HWND window) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    void setTitle(HWND window, const std::string& titleUtf8) override;
+    void answerDragOver(HWND window, bool accepted, const RECT& area) override;
     int dotsPerInch() const override { return dotsPerInch_; }
     bool lost() const override { return lost_; }
     std::string name() const override { return "headless display"; }
@@ -60,6 +62,12 @@ public:
     // A key for the next window to be shown (a dialog that some input will
     // open), delivered as soon as it is shown, before anything else.
     void answerNextWindow(unsigned virtualKey) { answers_.push_back(virtualKey); }
+    // A drag carrying files moving over a window, as a drag source reports
+    // it, and files dropped there; refused are what the display could not
+    // take as files (another computer's, say), one message each.
+    void dragOver(HWND window, POINT at);
+    void drop(HWND window, POINT at, std::vector<std::filesystem::path> files,
+              std::vector<std::string> refused = {});
     void push(const DisplayEvent& event) { events_.push_back(event); }
 
     const WindowState* state(HWND window) const;
@@ -73,6 +81,14 @@ public:
     std::vector<HWND> shownWindows() const;
 
     void setDotsPerInch(int value) { dotsPerInch_ = value; }
+
+    // The window layer's answers to dragOver, in order.
+    struct DragAnswer {
+        HWND window;
+        bool accepted = false;
+        RECT area;
+    };
+    const std::vector<DragAnswer>& dragAnswers() const { return dragAnswers_; }
 
     // Presents whose area broke their contract (reaching past the window's
     // pixels, or empty): a screen would show what lies past the buffer,
@@ -88,6 +104,7 @@ private:
     std::vector<HWND> shownOrder_;
     std::deque<unsigned> answers_;
     std::deque<DisplayEvent> events_;
+    std::vector<DragAnswer> dragAnswers_;
     int dotsPerInch_ = 96;
     int refusedPresents_ = 0;
     bool lost_ = false;

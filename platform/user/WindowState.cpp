@@ -88,6 +88,7 @@ void shutDownWindows()
         DestroyWindow(s.topLevels.back());
     }
     s.queue.clear();
+    s.drops.clear();
     s.focus = s.active = s.capture = HWND{};
     s.backend.reset();
     s.errorBoxWithoutDisplay = nullptr;

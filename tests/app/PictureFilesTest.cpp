@@ -43,10 +43,10 @@ COLORREF shown(int x, int y)
     return display->pixel(Form1->Handle(), x, y);
 }
 
-// The window's caption, in code page 1250.
+// The window's title as the display was last given it, in UTF-8.
 std::string title()
 {
-    return Form1->Caption();
+    return display->state(Form1->Handle())->params.titleUtf8;
 }
 
 // A picture whose every pixel differs from its neighbours'.
@@ -166,7 +166,7 @@ TEST_F(PictureFiles, OneFileReplacesPictureAOnly)
     Application->ProcessMessages();
     EXPECT_TRUE(paneShows(paneA, natural(100, 50, gradient)));
     EXPECT_TRUE(paneShows(paneB, [&](int x, int y) { return bmpPixel(storedB, x, y); }));
-    EXPECT_EQ(title(), "Odejmowanie bitmap. (A 100 \xD7 50, B 157 \xD7 200)");
+    EXPECT_EQ(title(), "Odejmowanie bitmap. (A 100 \u00D7 50, B 157 \u00D7 200)");
 }
 
 TEST_F(PictureFiles, LargerPicturesAreShownScaledDownToFitAndPictureCToo)
@@ -204,7 +204,7 @@ TEST_F(PictureFiles, AWidePictureKeepsItsProportionsAndIsNeverEnlarged)
     Application->ProcessMessages();
     EXPECT_TRUE(paneShows(paneA, natural(paneWidth, 50, teal)));
     EXPECT_TRUE(paneShows(paneB, natural(20, 10, gradient)));
-    EXPECT_EQ(title(), "Odejmowanie bitmap. (A 628 \xD7 200, B 20 \xD7 10)");
+    EXPECT_EQ(title(), "Odejmowanie bitmap. (A 628 \u00D7 200, B 20 \u00D7 10)");
 }
 
 TEST_F(PictureFiles, TheTitleShowsTheSizesWhileTheyDifferAndNotAfter)
@@ -212,7 +212,7 @@ TEST_F(PictureFiles, TheTitleShowsTheSizesWhileTheyDifferAndNotAfter)
     Form1->OpenPictureFiles(
         Paths{bitmapFile("a.bmp", 640, 480, gradient), bitmapFile("b.bmp", 800, 600, gradient)});
     Application->ProcessMessages();
-    EXPECT_EQ(title(), "Odejmowanie bitmap. (A 640 \xD7 480, B 800 \xD7 600)");
+    EXPECT_EQ(title(), "Odejmowanie bitmap. (A 640 \u00D7 480, B 800 \u00D7 600)");
 
     Form1->OpenPictureFiles(Paths{bitmapFile("c.bmp", 800, 600, gradient)});
     Application->ProcessMessages();
@@ -319,6 +319,75 @@ TEST_F(PictureFiles, ADropIsTakenOverPanesAAndBWithinTheirRectangles)
     ASSERT_TRUE(b);
     EXPECT_EQ(b->left, 175);
     EXPECT_EQ(b->right, 332);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PictureFiles, ADragIsTakenOverPanesAAndBWithinThePanesRectangleAndNowhereElse)
+{
+    struct Case {
+        POINT at;
+        bool accepted;
+        RECT area;
+    };
+    const Case cases[] = {
+        {{50, 150}, true, {10, 110, 167, 310}},
+        {{331, 309}, true, {175, 110, 332, 310}},
+        {{400, 150}, false, {}},
+        {{250, 30}, false, {}},
+        {{170, 150}, false, {}},
+    };
+    for (const Case& c : cases) {
+        display->dragOver(Form1->Handle(), c.at);
+        Application->ProcessMessages();
+        ASSERT_FALSE(display->dragAnswers().empty());
+        const HeadlessDisplay::DragAnswer& answer = display->dragAnswers().back();
+        EXPECT_EQ(answer.window, Form1->Handle());
+        EXPECT_EQ(answer.accepted, c.accepted) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(answer.area.left, c.area.left) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(answer.area.top, c.area.top) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(answer.area.right, c.area.right) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(answer.area.bottom, c.area.bottom) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(PictureFiles, FilesDroppedThroughTheDisplayReachThePaneTheyWereDroppedOn)
+{
+    EXPECT_TRUE(display->state(Form1->Handle())->params.acceptsFiles);
+    display->drop(Form1->Handle(), POINT{250, 200}, Paths{bitmapFile("b.bmp", 60, 40, gradient)});
+    Application->ProcessMessages();
+    EXPECT_TRUE(paneShows(paneB, natural(60, 40, gradient)));
+    EXPECT_EQ(title(), "Odejmowanie bitmap. (A 157 \u00D7 200, B 60 \u00D7 40)");
+
+    display->drop(Form1->Handle(), POINT{420, 200}, Paths{bitmapFile("c.bmp", 30, 30, gradient)});
+    Application->ProcessMessages();
+    EXPECT_TRUE(paneShows(paneB, natural(60, 40, gradient))) << "pane C takes no drop";
+}
+
+TEST_F(PictureFiles, WhatTheDisplayRefusedIsShownOneBoxEachAndTheFilesAreReadAllTheSame)
+{
+    const std::size_t before = display->created().size();
+    display->drop(Form1->Handle(), POINT{50, 200}, Paths{bitmapFile("a.bmp", 20, 20, gradient)},
+                  {"Cannot open \"file://serwer/a.png\": the file is on another computer"});
+    display->answerNextWindow(VK_RETURN);
+    Application->ProcessMessages();
+    EXPECT_EQ(display->created().size(), before + 1);
+    EXPECT_TRUE(paneShows(paneA, natural(20, 20, gradient)));
+}
+
+TEST_F(PictureFiles, ADisabledWindowIsAskedNothingAndTakesNoDrop)
+{
+    // As while an error box it owns is shown.
+    EnableWindow(Form1->Handle(), false);
+    display->dragOver(Form1->Handle(), POINT{50, 150});
+    display->drop(Form1->Handle(), POINT{50, 150}, Paths{bitmapFile("a.bmp", 20, 20, gradient)});
+    Application->ProcessMessages();
+    EnableWindow(Form1->Handle(), true);
+    ASSERT_FALSE(display->dragAnswers().empty());
+    EXPECT_FALSE(display->dragAnswers().back().accepted);
+    EXPECT_EQ(Form1->Image2->Picture()->Width(), paneWidth);
 }
 
 } // namespace

@@ -42,6 +42,10 @@ public:
         texts.push_back(textUtf8);
         return true;
     }
+    void setTitle(HWND window, const std::string& titleUtf8) override
+    {
+        headless_.setTitle(window, titleUtf8);
+    }
     int dotsPerInch() const override { return headless_.dotsPerInch(); }
     bool lost() const override { return headless_.lost(); }
     std::string name() const override { return headless_.name(); }
