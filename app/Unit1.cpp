@@ -42,7 +42,31 @@ PublishedInterface TForm1::published(TForm1Members& members)
     return PublishedInterface{&classInfo(), fields, methods, &members};
 }
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner, published(*this)), storedCaption_(Caption()) {}
+namespace {
+
+// A click reads and writes every pixel of picture A; past a million pixels
+// it takes longer than a blink (100 ms at the slowest a pixel measured, see
+// docs/figures.md), so the busy cursor shows from its start. The stored pair
+// has 31,400.
+constexpr long long busyClickPixels = 1'000'000;
+
+} // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner, published(*this)), storedCaption_(Caption())
+{
+    // The click as the form resource binds it, with the busy cursor before
+    // a long one; the handler itself is as it was.
+    if (Button1 != nullptr && Button1->OnClick) {
+        Button1->OnClick = [this, click = Button1->OnClick](TObject* Sender) {
+            const long long pixels =
+                static_cast<long long>(Image2->Picture()->Width()) * Image2->Picture()->Height();
+            if (pixels > busyClickPixels && HandleAllocated()) {
+                ShowBusyCursor(Handle());
+            }
+            click(Sender);
+        };
+    }
+}
 
 TForm1::~TForm1() = default;
 

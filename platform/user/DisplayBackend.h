@@ -56,6 +56,10 @@ public:
         return false;
     }
 
+    // The system's busy cursor over the window, or its usual one again. The
+    // change shows at once, even while the program handles nothing.
+    virtual void setBusyCursor(HWND window, bool busy) = 0;
+
     // Gives a window a new title.
     virtual void setTitle(HWND window, const std::string& titleUtf8) = 0;
 

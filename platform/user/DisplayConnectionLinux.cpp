@@ -137,6 +137,9 @@ DisplayConnectionLinux::~DisplayConnectionLinux()
         XFreeGC(display.get(), native.gc);
         XDestroyWindow(display.get(), native.window);
     }
+    if (busyCursor != 0) {
+        XFreeCursor(display.get(), busyCursor);
+    }
     if (ownsColormap) {
         XFreeColormap(display.get(), colormap);
     }

@@ -3,8 +3,9 @@
 
 #include "platform/user/DisplayPrivateWindows.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After <windows.h>, on which it builds.
+#include <shellapi.h>
 
 #include <filesystem>
 #include <string>
@@ -220,6 +221,11 @@ std::intptr_t DisplayConnectionWindows::handleMessage(std::uintptr_t window, uns
     case WM_DROPFILES:
         addDrop(window, wParam);
         return 0;
+    case WM_SETCURSOR:
+        if (setCursorFor(window, lParam)) {
+            return TRUE;
+        }
+        return DefWindowProcW(handleOf(window), message, wParam, lParam);
     default:
         return DefWindowProcW(handleOf(window), message, wParam, lParam);
     }

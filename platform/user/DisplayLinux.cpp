@@ -74,6 +74,13 @@ bool DisplayLinux::takeEvents(std::vector<DisplayEvent>& events, bool wait)
     }
 }
 
+void DisplayLinux::setBusyCursor(HWND window, bool busy)
+{
+    if (!connection_->broken) {
+        connection_->setBusyCursor(window, busy);
+    }
+}
+
 void DisplayLinux::setTitle(HWND window, const std::string& titleUtf8)
 {
     const DisplayConnectionLinux::NativeWindow* native = connection_->find(window);

@@ -31,6 +31,7 @@ inline constexpr DisplayEvent::Kind focusOutKind = DisplayEvent::Kind::FocusOut;
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 namespace display_linux {
@@ -142,6 +143,8 @@ public:
         Time time = CurrentTime;
     };
     Drag drag;
+    // The busy cursor, made on first use.
+    Cursor busyCursor = 0;
     int dpi = display_linux::defaultDpi;
     bool broken = false;
 
@@ -169,6 +172,7 @@ public:
     void setProcess(Window window);
     void setProtocolsAndInput(Window window);
     void setDropTarget(Window window);
+    void setBusyCursor(HWND handle, bool busy);
     void destroy(HWND handle);
     void show(HWND handle);
     void hide(HWND handle);

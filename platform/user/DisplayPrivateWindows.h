@@ -57,6 +57,7 @@ public:
     void hide(DisplayWindowId window);
     void focus(DisplayWindowId window);
     void setTitle(DisplayWindowId window, const std::string& titleUtf8);
+    void setBusyCursor(DisplayWindowId window, bool busy);
     // The area lies within the pixels, which are the client's size.
     void present(DisplayWindowId window, const DisplayPixels& pixels, const DisplayArea& area);
     // The system's handle, as a number; 0 for none.
@@ -78,6 +79,8 @@ private:
         std::uintptr_t handle = 0;
         // The icon it brought (0 for none), freed with it.
         std::uintptr_t icon = 0;
+        // Shows the busy cursor over its client.
+        bool busy = false;
     };
 
     // DisplayWindowWindows.cpp
@@ -89,6 +92,9 @@ private:
     void addPaint(std::uintptr_t window);
     // Files dropped on a window that takes them (the system's HDROP).
     void addDrop(std::uintptr_t window, std::uintptr_t drop);
+    // WM_SETCURSOR: the busy cursor over a busy window's client; false to
+    // leave the cursor to the system.
+    bool setCursorFor(std::uintptr_t window, std::intptr_t hitTest);
     // Dispatches what the queue holds, the messages sent meanwhile
     // included; false at a quit, which asks every window to close.
     bool dispatchQueued();

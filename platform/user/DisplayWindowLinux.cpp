@@ -236,6 +236,25 @@ void DisplayConnectionLinux::setDropTarget(Window window)
                     reinterpret_cast<const unsigned char*>(&version), 1);
 }
 
+void DisplayConnectionLinux::setBusyCursor(HWND handle, bool busy)
+{
+    const NativeWindow* native = find(handle);
+    if (native == nullptr) {
+        return;
+    }
+    if (!busy) {
+        // The window's parent's, the screen's usual pointer.
+        XUndefineCursor(display.get(), native->window);
+    } else {
+        if (busyCursor == 0) {
+            busyCursor = XCreateFontCursor(display.get(), XC_watch);
+        }
+        XDefineCursor(display.get(), native->window, busyCursor);
+    }
+    // Shown now: the program handles nothing until the work is done.
+    XFlush(display.get());
+}
+
 void DisplayConnectionLinux::destroy(HWND handle)
 {
     const NativeWindow* native = find(handle);

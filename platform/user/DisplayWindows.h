@@ -44,6 +44,8 @@ public:
     void focusWindow(HWND window) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    // The system's wait cursor (IDC_WAIT).
+    void setBusyCursor(HWND window, bool busy) override;
     void setTitle(HWND window, const std::string& titleUtf8) override;
     int dotsPerInch() const override;
     // The system's message box: the error box as the system's own programs

@@ -265,3 +265,10 @@ void HeadlessDisplay::drop(HWND window, POINT at, std::vector<std::filesystem::p
     event.refusedUtf8 = std::move(refused);
     events_.push_back(std::move(event));
 }
+
+void HeadlessDisplay::setBusyCursor(HWND window, bool busy)
+{
+    const auto found = windows_.find(window.value);
+    cursorChanges_.push_back(
+        CursorChange{window, busy, found != windows_.end() ? found->second.presentCount : 0});
+}

@@ -29,6 +29,7 @@ public:
     void focusWindow(HWND window) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    void setBusyCursor(HWND window, bool busy) override;
     void setTitle(HWND window, const std::string& titleUtf8) override;
     void answerDragOver(HWND window, bool accepted, const RECT& area) override;
     int dotsPerInch() const override { return dotsPerInch_; }
@@ -90,6 +91,15 @@ public:
     };
     const std::vector<DragAnswer>& dragAnswers() const { return dragAnswers_; }
 
+    // Each change of the cursor, in order: true for the busy one.
+    struct CursorChange {
+        HWND window;
+        bool busy = false;
+        // How many presents the window had had by then.
+        int presentCount = 0;
+    };
+    const std::vector<CursorChange>& cursorChanges() const { return cursorChanges_; }
+
     // Presents whose area broke their contract (reaching past the window's
     // pixels, or empty): a screen would show what lies past the buffer,
     // this display refuses them and counts them for the tests to see.
@@ -105,6 +115,7 @@ private:
     std::deque<unsigned> answers_;
     std::deque<DisplayEvent> events_;
     std::vector<DragAnswer> dragAnswers_;
+    std::vector<CursorChange> cursorChanges_;
     int dotsPerInch_ = 96;
     int refusedPresents_ = 0;
     bool lost_ = false;

@@ -101,7 +101,12 @@ bool PeekMessage(MSG& message)
         // Some events make no message (a move over nothing); keep going
         // while the display has more.
         if (!pumpDisplay(false).gotEvents) {
-            return makePaintMessage(message);
+            if (makePaintMessage(message)) {
+                return true;
+            }
+            // Everything asked for has been handled and shown.
+            endBusyCursor();
+            return false;
         }
     }
 }

@@ -89,7 +89,7 @@ void shutDownWindows()
     }
     s.queue.clear();
     s.drops.clear();
-    s.focus = s.active = s.capture = HWND{};
+    s.focus = s.active = s.capture = s.busy = HWND{};
     s.backend.reset();
     s.errorBoxWithoutDisplay = nullptr;
 }

@@ -52,6 +52,8 @@ struct State {
     HWND active;
     HWND capture;
     std::map<WPARAM, Drop> drops;
+    // The top-level window showing the busy cursor, if any.
+    HWND busy;
     WPARAM nextDrop = 1;
     std::unique_ptr<DisplayBackend> backend;
     ErrorBoxWithoutDisplay errorBoxWithoutDisplay;
@@ -95,6 +97,10 @@ void deliverDrop(HWND topLevel, const DisplayEvent& event);
 // A drop's data are let go once its message has been handled, or its
 // window has gone.
 void releaseDrop(WPARAM drop);
+
+// BusyCursor.cpp
+// The busy cursor goes once nothing is left to handle or paint.
+void endBusyCursor();
 
 // InputRouting.cpp: which window the user's input reaches.
 void routeMouse(const DisplayEvent& event);

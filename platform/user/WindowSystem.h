@@ -70,6 +70,12 @@ bool GetWindowRect(HWND window, RECT& rect);
 // top-level window itself.
 HWND ChildWindowFromPoint(HWND topLevel, POINT point);
 
+// The system's busy cursor over a top-level window, at once, until the
+// messages now waiting (and those they bring) have been handled and what
+// they changed has been painted: for work that takes long on the one thread,
+// during which nothing is handled.
+bool ShowBusyCursor(HWND window);
+
 // A top-level window's title, in UTF-8.
 bool SetWindowText(HWND window, const std::string& textUtf8);
 

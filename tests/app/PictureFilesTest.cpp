@@ -391,3 +391,38 @@ TEST_F(PictureFiles, ADisabledWindowIsAskedNothingAndTakesNoDrop)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PictureFiles, ALongClickShowsTheBusyCursorUntilPictureCIsShown)
+{
+    // Over a million pixels: the click takes longer than a blink.
+    Form1->OpenPictureFiles(Paths{bitmapFile("a.bmp", 1100, 1000, gradient),
+                                  bitmapFile("b.bmp", 1100, 1000, gradientWithBlock)});
+    Application->ProcessMessages();
+    const std::size_t before = display->cursorChanges().size();
+    const int presentsBefore = display->state(Form1->Handle())->presentCount;
+    click();
+    const std::vector<HeadlessDisplay::CursorChange> changes(
+        display->cursorChanges().begin() + static_cast<std::ptrdiff_t>(before),
+        display->cursorChanges().end());
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].window, Form1->Handle());
+    EXPECT_TRUE(changes[0].busy);
+    EXPECT_EQ(changes[0].presentCount, presentsBefore) << "before the click's work";
+    EXPECT_FALSE(changes[1].busy);
+    EXPECT_GT(changes[1].presentCount, presentsBefore) << "after pane C was shown";
+    EXPECT_NE(Form1->Image1->Picture()->Graphic(), nullptr);
+}
+
+TEST_F(PictureFiles, AQuickClickLeavesTheCursorAlone)
+{
+    const std::size_t before = display->cursorChanges().size();
+    click();
+    Form1->OpenPictureFiles(Paths{bitmapFile("a.bmp", 1000, 1000, gradient)});
+    Application->ProcessMessages();
+    click();
+    EXPECT_EQ(display->cursorChanges().size(), before) << "the stored pair, and a million pixels";
+}
+
+} // namespace

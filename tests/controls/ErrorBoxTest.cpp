@@ -50,6 +50,7 @@ public:
         }
         return headless_.takeEvents(events, wait);
     }
+    void setBusyCursor(HWND window, bool busy) override { headless_.setBusyCursor(window, busy); }
     void setTitle(HWND window, const std::string& titleUtf8) override
     {
         headless_.setTitle(window, titleUtf8);

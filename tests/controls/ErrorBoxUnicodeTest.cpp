@@ -42,6 +42,7 @@ public:
         texts.push_back(textUtf8);
         return true;
     }
+    void setBusyCursor(HWND window, bool busy) override { headless_.setBusyCursor(window, busy); }
     void setTitle(HWND window, const std::string& titleUtf8) override
     {
         headless_.setTitle(window, titleUtf8);
