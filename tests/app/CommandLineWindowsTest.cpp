@@ -182,21 +182,22 @@ TEST(WindowsCommandLine, WithoutStreamsOrAConsoleTheTextShowsInAMessageBox)
     // The test's own console, if it has one, would be the program's
     // parent's: without it there is none to attach to.
     FreeConsole();
+    // The box's sign is not read: another process's icon handles are not
+    // this one's to compare.
     struct Case {
         const wchar_t* arguments;
         const char* says;
-        bool errorSign;
         DWORD exitCode;
     };
-    for (const Case& c : {Case{L"--version", "odejmowanie " ODEJ_VERSION, false, 0},
-                          Case{L"--bogus", "unknown option \"--bogus\"", true, 2}}) {
+    for (const Case& c : {Case{L"--version", "odejmowanie " ODEJ_VERSION, 0},
+                          Case{L"--bogus", "unknown option \"--bogus\"", 2}}) {
         Process process;
         ASSERT_TRUE(start(process, c.arguments, nullptr, nullptr));
         const std::uintptr_t box = waitForBox("odejmowanie");
         ASSERT_NE(box, 0u) << c.says;
         const testing_support::MessageBoxFacts facts = testing_support::readMessageBox(box);
         EXPECT_NE(facts.textUtf8.find(c.says), std::string::npos) << facts.textUtf8;
-        EXPECT_EQ(facts.errorSign, c.errorSign) << c.says;
+        EXPECT_EQ(facts.buttonsUtf8.size(), 1u) << c.says;
         PostMessageW(reinterpret_cast<::HWND>(box), WM_COMMAND, IDOK, 0);
         EXPECT_EQ(process.exitCode(30'000), std::optional<DWORD>(c.exitCode)) << c.says;
     }
