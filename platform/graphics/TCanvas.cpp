@@ -22,8 +22,14 @@ void TCanvas::SetHandle(HDC handle)
 {
     if (handle != context_.get()) {
         context_ = ScopedDeviceContext::borrow(handle);
-        pixelContext_ = CachedContext(handle);
+        pixels_ = PixelWindow(handle);
     }
+}
+
+void TCanvas::RefreshPixels()
+{
+    RequiredHandle();
+    pixels_.refresh();
 }
 
 void TCanvas::AcquireHandle()
@@ -113,18 +119,4 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
     Changing();
     Graphic->Draw(*this, TRect{X, Y, X + Graphic->Width(), Y + Graphic->Height()});
     Changed();
-}
-
-void TCanvas::Changing()
-{
-    if (OnChanging) {
-        OnChanging(this);
-    }
-}
-
-void TCanvas::Changed()
-{
-    if (OnChange) {
-        OnChange(this);
-    }
 }

@@ -7,10 +7,3 @@ void TGraphic::SetTransparent(bool Value)
         Changed();
     }
 }
-
-void TGraphic::Changed()
-{
-    if (OnChange) {
-        OnChange(this);
-    }
-}

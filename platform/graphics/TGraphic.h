@@ -33,7 +33,13 @@ public:
     std::string_view ClassName() const override { return "TGraphic"; }
 
 protected:
-    void Changed();
+    // Inline: a bitmap reports one for every pixel written to it.
+    void Changed()
+    {
+        if (OnChange) {
+            OnChange(this);
+        }
+    }
 
 private:
     bool transparent_ = false;

@@ -145,32 +145,6 @@ TEST(Pixels, SectionsKeepBottomUpRowsAndTheirPadding)
     EXPECT_EQ(GetPixel(s.dc, 1, 0), 0xABABABu);
 }
 
-TEST(Pixels, ACachedContextIsLookedUpAgainOnceAnyObjectHasGone)
-{
-    auto red = std::make_unique<Surface>(CreateCompatibleBitmap(HDC{}, 2, 2));
-    SetPixel(red->dc, 1, 1, RGB(255, 0, 0));
-    CachedContext cached(red->dc);
-    EXPECT_EQ(GetPixel(cached, 1, 1), RGB(255, 0, 0));
-
-    // Another object going leaves the context as it was.
-    DeleteObject(CreateCompatibleBitmap(HDC{}, 1, 1));
-    EXPECT_EQ(SetPixel(cached, 0, 0, RGB(0, 9, 0)), RGB(0, 9, 0));
-    EXPECT_EQ(GetPixel(red->dc, 0, 0), RGB(0, 9, 0));
-
-    // The context going, and a new one taking its slot: the cached handle
-    // names nothing, and the new context is not touched through it.
-    red.reset();
-    Surface blue(CreateCompatibleBitmap(HDC{}, 2, 2));
-    SetPixel(blue.dc, 1, 1, RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(cached, 1, 1), CLR_INVALID);
-    EXPECT_EQ(SetPixel(cached, 1, 1, RGB(1, 1, 1)), CLR_INVALID);
-    EXPECT_EQ(GetPixel(blue.dc, 1, 1), RGB(0, 0, 255));
-
-    // A handle not known yet is looked up each time.
-    CachedContext unknown(HDC{});
-    EXPECT_EQ(GetPixel(unknown, 0, 0), CLR_INVALID);
-}
-
 TEST(Pixels, ColourReferencesResolveByTheirTopByte)
 {
     Surface s(CreateCompatibleBitmap(HDC{}, 1, 1));
