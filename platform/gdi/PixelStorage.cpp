@@ -66,8 +66,12 @@ PixelStorage PixelStorage::allocate(std::size_t bytes)
         auto* block = static_cast<std::uint8_t*>(largeBlocks.take(bytes));
         return block != nullptr ? PixelStorage(block, bytes) : PixelStorage();
     }
-    auto* block = static_cast<std::uint8_t*>(::operator new(bytes, std::nothrow));
-    if (block == nullptr) {
+    // The plain operator new, which a program that counts its heap replaces
+    // together with operator delete.
+    std::uint8_t* block = nullptr;
+    try {
+        block = static_cast<std::uint8_t*>(::operator new(bytes));
+    } catch (const std::bad_alloc&) {
         return {};
     }
     std::memset(block, 0, bytes);

@@ -228,6 +228,31 @@ TEST(Bitmaps, PatBltFillsClippedToTheBitmap)
     EXPECT_FALSE(PatBlt(s.dc, 0, 0, 1, 1, 0x00CC0020));
 }
 
+TEST(Bitmaps, FillsOfSectionsSetTheirAreaAndLeaveEveryOtherByteAlone)
+{
+    void* bits = nullptr;
+    Surface s(makeSection(3, 4, &bits));
+    auto* rows = static_cast<std::uint8_t*>(bits);
+    const std::size_t stride = 12; // 9 bytes of pixels, 3 of padding
+    std::vector<std::uint8_t> before(4 * stride);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        before[i] = static_cast<std::uint8_t>(0x80 + i);
+    }
+    std::memcpy(rows, before.data(), before.size());
+    // Columns 1 and 2 of rows 1 to 3, stored bottom-up.
+    EXPECT_TRUE(FillRect(s.dc, RECT{1, 1, 9, 9}, RGB(1, 2, 3)));
+    std::vector<std::uint8_t> expected = before;
+    for (int y = 1; y < 4; ++y) {
+        for (int x = 1; x < 3; ++x) {
+            const std::size_t at = static_cast<std::size_t>(3 - y) * stride + 3 * x;
+            expected[at] = 3;
+            expected[at + 1] = 2;
+            expected[at + 2] = 1;
+        }
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(rows, rows + before.size()), expected);
+}
+
 TEST(Drawing, OriginAndClipApplyToPixelsFillsAndCopies)
 {
     Surface s(CreateCompatibleBitmap(HDC{}, 8, 8));
