@@ -342,9 +342,13 @@ TEST(TCanvas, AfterItsContextSelectsAnotherBitmapTheCanvasReachesThatOne)
         BorrowingCanvas canvas(dc);
         EXPECT_EQ(canvas.GetPixel(1, 1), 0x0000FF);
 
+        // While the red bitmap still lives, and once it has gone.
         const HBITMAP blue = CreateCompatibleBitmap(HDC{}, 3, 3);
         SelectObject(dc, blue);
         FillRect(dc, RECT{0, 0, 3, 3}, RGB(0, 0, 255));
+        EXPECT_EQ(canvas.GetPixel(1, 1), clBlue);
+        canvas.SetPixel(0, 0, 0x00FF00);
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 255, 0));
         EXPECT_TRUE(DeleteObject(red));
         EXPECT_EQ(canvas.GetPixel(1, 1), clBlue);
         canvas.SetPixel(2, 2, 0x00FF00);

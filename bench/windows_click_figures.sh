@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The click on Linux and under Wine on this machine, side by side: the
+# timing harness (bench/click_timer.cpp) of the native build and of the
+# Windows build, run in turns, RUNS times each (5 unless set). Prints the
+# median click time of each and the ratio, Wine over Linux.
+# Usage: bench/windows_click_figures.sh [native build, default build]
+#        [Windows build, default build-windows]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native=${1:-build}
+windows=${2:-build-windows}
+runs=${RUNS:-5}
+[ -x "$native/bench/click_timer" ] ||
+  { echo "no $native/bench/click_timer: build the native benchmarks first" >&2; exit 1; }
+[ -f "$windows/bench/click_timer.exe" ] ||
+  { echo "no $windows/bench/click_timer.exe: run scripts/build-windows.sh first" >&2; exit 1; }
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+for _ in $(seq "$runs"); do
+  echo "linux $("$native/bench/click_timer")" >>"$results"
+  # Wine's own messages (a prefix made on first use) go to stderr.
+  echo "wine $("$windows/wine-run.sh" "$windows/bench/click_timer.exe" 2>/dev/null | tr -d '\r')" \
+    >>"$results"
+done
+
+python3 - "$results" <<'PY'
+import statistics, sys
+runs = {"linux": [], "wine": []}
+for line in open(sys.argv[1]):
+    system, *fields = line.split()
+    runs[system].append(dict(zip(fields[0::2], map(float, fields[1::2]))))
+def median(system, key):
+    return statistics.median(run[key] for run in runs[system])
+linux, wine = median("linux", "click_us"), median("wine", "click_us")
+for system in ("linux", "wine"):
+    print(f"{system:5}  click {median(system, 'click_us'):7.1f} us   plain loop "
+          f"{median(system, 'plain_us'):6.2f} us   ratio {median(system, 'ratio'):5.2f}")
+print(f"the click under Wine against Linux: {wine / linux:.2f}")
+PY
