@@ -120,3 +120,17 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
     Graphic->Draw(*this, TRect{X, Y, X + Graphic->Width(), Y + Graphic->Height()});
     Changed();
 }
+
+void TCanvas::Changing()
+{
+    if (OnChanging) {
+        OnChanging(this);
+    }
+}
+
+void TCanvas::Changed()
+{
+    if (OnChange) {
+        OnChange(this);
+    }
+}

@@ -73,20 +73,11 @@ public:
 protected:
     // Makes the device context, or leaves the canvas without one.
     virtual void CreateHandle() {}
-    virtual void Changing()
-    {
-        if (OnChanging) {
-            OnChanging(this);
-        }
-    }
-    virtual void Changed()
-    {
-        if (OnChange) {
-            OnChange(this);
-        }
-    }
+    virtual void Changing();
+    virtual void Changed();
 
     void SetHandle(HDC handle);
+    // Whether anyone listens to this canvas's notices.
     bool Listened() const { return OnChanging || OnChange; }
     // The pixel write of SetPixel, between its notices.
     void WritePixel(int X, int Y, TColor Color)

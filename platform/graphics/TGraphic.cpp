@@ -7,3 +7,10 @@ void TGraphic::SetTransparent(bool Value)
         Changed();
     }
 }
+
+void TGraphic::Changed()
+{
+    if (OnChange) {
+        OnChange(this);
+    }
+}

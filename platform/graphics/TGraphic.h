@@ -33,13 +33,7 @@ public:
     std::string_view ClassName() const override { return "TGraphic"; }
 
 protected:
-    // Inline: a bitmap reports one for every pixel written to it.
-    void Changed()
-    {
-        if (OnChange) {
-            OnChange(this);
-        }
-    }
+    void Changed();
 
 private:
     bool transparent_ = false;
