@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The click on Linux and under Wine on this machine, side by side: the
 # timing harness (bench/click_timer.cpp) of the native build and of the
-# Windows build, run in turns, RUNS times each (5 unless set). Prints the
-# median click time of each and the ratio, Wine over Linux.
+# Windows build, run in turns, RUNS times each (5 unless set), both on
+# processor CPU (the last one unless set), so that the two meet the same
+# load on a busy machine. Prints the median click time of each and the
+# ratio, Wine over Linux.
 # Usage: bench/windows_click_figures.sh [native build, default build]
 #        [Windows build, default build-windows]
 set -euo pipefail
@@ -10,6 +12,7 @@ cd "$(dirname "$0")/.."
 native=${1:-build}
 windows=${2:-build-windows}
 runs=${RUNS:-5}
+cpu=${CPU:-$(($(nproc) - 1))}
 [ -x "$native/bench/click_timer" ] ||
   { echo "no $native/bench/click_timer: build the native benchmarks first" >&2; exit 1; }
 [ -f "$windows/bench/click_timer.exe" ] ||
@@ -18,10 +21,10 @@ runs=${RUNS:-5}
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 for _ in $(seq "$runs"); do
-  echo "linux $("$native/bench/click_timer")" >>"$results"
+  echo "linux $(taskset -c "$cpu" "$native/bench/click_timer")" >>"$results"
   # Wine's own messages (a prefix made on first use) go to stderr.
-  echo "wine $("$windows/wine-run.sh" "$windows/bench/click_timer.exe" 2>/dev/null | tr -d '\r')" \
-    >>"$results"
+  echo "wine $(taskset -c "$cpu" "$windows/wine-run.sh" "$windows/bench/click_timer.exe" \
+    2>/dev/null | tr -d '\r')" >>"$results"
 done
 
 python3 - "$results" <<'PY'
