@@ -33,11 +33,14 @@ runs = {"linux": [], "wine": []}
 for line in open(sys.argv[1]):
     system, *fields = line.split()
     runs[system].append(dict(zip(fields[0::2], map(float, fields[1::2]))))
-def median(system, key):
-    return statistics.median(run[key] for run in runs[system])
-linux, wine = median("linux", "click_us"), median("wine", "click_us")
+def clicks(system):
+    return [run["click_us"] for run in runs[system]]
 for system in ("linux", "wine"):
-    print(f"{system:5}  click {median(system, 'click_us'):7.1f} us   plain loop "
-          f"{median(system, 'plain_us'):6.2f} us   ratio {median(system, 'ratio'):5.2f}")
-print(f"the click under Wine against Linux: {wine / linux:.2f}")
+    plain = statistics.median(run["plain_us"] for run in runs[system])
+    print(f"{system:5}  click {statistics.median(clicks(system)):7.1f} us (fastest run "
+          f"{min(clicks(system)):7.1f})   plain loop {plain:6.2f} us")
+# The fastest runs are the ones the machine's other work disturbed least.
+print(f"the click under Wine against Linux: "
+      f"{statistics.median(clicks('wine')) / statistics.median(clicks('linux')):.2f} "
+      f"(fastest runs {min(clicks('wine')) / min(clicks('linux')):.2f})")
 PY
