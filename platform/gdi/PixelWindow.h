@@ -23,8 +23,9 @@ class DeviceContextObject;
 //
 // Writes store through 16-bit and char8_t lvalues rather than through
 // unsigned char, which may alias any object: the compiler then knows that a
-// pixel write leaves the window, and whatever else the caller holds, as it
-// was, and need not load them again for the next call.
+// pixel write leaves this window and the state around it (pointers, sizes,
+// counts, none of them of those types) as they were, and need not load
+// them again for the next call.
 class PixelWindow {
 public:
     // Reaches nothing and is never current.
