@@ -44,11 +44,12 @@ PublishedInterface TForm1::published(TForm1Members& members)
 
 namespace {
 
-// A click reads and writes every pixel of picture A; past a million pixels
-// it takes longer than a blink (100 ms at the slowest a pixel measured, see
-// docs/figures.md), so the busy cursor shows from its start. The stored pair
-// has 31,400.
-constexpr long long busyClickPixels = 1'000'000;
+// A click reads and writes every pixel of picture A. The slowest click
+// measured took 23 ns a pixel (docs/figures.md), so on a machine even twice
+// as slow one of two million pixels stays under a blink (100 ms), and every
+// click that could take longer has more: past two million, the busy cursor
+// shows from its start. The stored pair has 31,400.
+constexpr long long busyClickPixels = 2'000'000;
 
 } // namespace
 

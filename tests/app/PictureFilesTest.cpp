@@ -396,9 +396,9 @@ namespace {
 
 TEST_F(PictureFiles, ALongClickShowsTheBusyCursorUntilPictureCIsShown)
 {
-    // Over a million pixels: the click takes longer than a blink.
-    Form1->OpenPictureFiles(Paths{bitmapFile("a.bmp", 1100, 1000, gradient),
-                                  bitmapFile("b.bmp", 1100, 1000, gradientWithBlock)});
+    // Over two million pixels: the click may take longer than a blink.
+    Form1->OpenPictureFiles(Paths{bitmapFile("a.bmp", 2001, 1000, gradient),
+                                  bitmapFile("b.bmp", 2001, 1000, gradientWithBlock)});
     Application->ProcessMessages();
     const std::size_t before = display->cursorChanges().size();
     const int presentsBefore = display->state(Form1->Handle())->presentCount;
@@ -419,10 +419,10 @@ TEST_F(PictureFiles, AQuickClickLeavesTheCursorAlone)
 {
     const std::size_t before = display->cursorChanges().size();
     click();
-    Form1->OpenPictureFiles(Paths{bitmapFile("a.bmp", 1000, 1000, gradient)});
+    Form1->OpenPictureFiles(Paths{bitmapFile("a.bmp", 2000, 1000, gradient)});
     Application->ProcessMessages();
     click();
-    EXPECT_EQ(display->cursorChanges().size(), before) << "the stored pair, and a million pixels";
+    EXPECT_EQ(display->cursorChanges().size(), before) << "the stored pair, and two million pixels";
 }
 
 } // namespace
