@@ -50,6 +50,8 @@ TApplication::TApplication() : TComponent(nullptr), title_(applicationTitleFromE
 
 TApplication::~TApplication()
 {
+    // Nobody is told of the forms' going: the bridge goes first.
+    accessibility_.reset();
     while (ComponentCount() > 0) {
         delete Components(ComponentCount() - 1);
     }
@@ -58,17 +60,19 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    if (displayBackend() != nullptr) {
-        return;
+    if (displayBackend() == nullptr) {
+        if (!displayOpener_) {
+            throw EDisplayError("No display was chosen for the program");
+        }
+        std::unique_ptr<DisplayBackend> display = displayOpener_();
+        if (!display) {
+            throw EDisplayError("No display could be opened");
+        }
+        setDisplayBackend(std::move(display));
     }
-    if (!displayOpener_) {
-        throw EDisplayError("No display was chosen for the program");
+    if (accessibilityOpener_ && !accessibility_) {
+        accessibility_ = accessibilityOpener_();
     }
-    std::unique_ptr<DisplayBackend> display = displayOpener_();
-    if (!display) {
-        throw EDisplayError("No display could be opened");
-    }
-    setDisplayBackend(std::move(display));
 }
 
 const IconPixels& TApplication::Icon()

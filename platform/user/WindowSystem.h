@@ -63,6 +63,8 @@ HWND ChildWindowFromPoint(HWND topLevel, POINT point);
 // Input. A disabled window, and every window in it, gets no input from the
 // user; disabling a window ends the mouse capture in its top-level window.
 bool EnableWindow(HWND window, bool enable);
+// Whether the window itself is enabled.
+bool IsWindowEnabled(HWND window);
 
 // Invalidation and painting.
 
