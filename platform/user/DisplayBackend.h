@@ -52,6 +52,8 @@ struct DisplayEvent {
         // The native window is gone, destroyed from outside; the display has
         // already forgotten it.
         WindowGone,
+        // A descriptor the display was asked to watch has input; no window.
+        DescriptorReady,
     };
 
     Kind kind = Kind::Expose;
@@ -62,7 +64,8 @@ struct DisplayEvent {
     bool alt = false;
     bool shift = false;
     bool control = false;
-    RECT area; // for Expose
+    RECT area;           // for Expose
+    int descriptor = -1; // for DescriptorReady
 };
 
 class DisplayBackend {
@@ -96,6 +99,17 @@ public:
     {
         return false;
     }
+
+    // Watches a descriptor besides the display's own (a connection of the
+    // program's bridge to assistive technology): while it has input,
+    // takeEvents reports DescriptorReady for it, and a waiting takeEvents
+    // returns. False where the display cannot watch one.
+    virtual bool watchDescriptor(int /*descriptor*/) { return false; }
+    virtual void unwatchDescriptor(int /*descriptor*/) {}
+
+    // Where the window's client area lies on the screen; false where the
+    // display cannot tell.
+    virtual bool clientOrigin(HWND /*window*/, POINT& /*origin*/) const { return false; }
 
     // The screen density in dots per inch (96 unless the display says
     // otherwise).

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -42,6 +43,7 @@ struct State {
     HWND active;
     HWND capture;
     std::unique_ptr<DisplayBackend> backend;
+    std::map<int, std::function<void()>> watched;
 };
 
 // WindowState.cpp

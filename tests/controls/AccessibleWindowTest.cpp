@@ -100,8 +100,8 @@ protected:
     {
         TForm1& f = form();
         const std::pair<std::string_view, TControl*> members[] = {
-            {"Image1", f.Image1}, {"Image2", f.Image2}, {"Image3", f.Image3},
-            {"Label1", f.Label1}, {"Label2", f.Label2}, {"Label3", f.Label3},
+            {"Image1", f.Image1}, {"Image2", f.Image2},  {"Image3", f.Image3},
+            {"Label1", f.Label1}, {"Label2", f.Label2},  {"Label3", f.Label3},
             {"Label4", f.Label4}, {"Button1", f.Button1}};
         for (const auto& [n, control] : members) {
             if (n == name) {
@@ -144,8 +144,8 @@ TEST_P(AccessibleMainWindow, TheWindowIsAnActiveDialogNamedByItsTitle)
     const accessible::Node node = window.Describe(0);
     EXPECT_EQ(node.role, Role::Dialog);
     EXPECT_EQ(node.name, "Odejmowanie bitmap.");
-    for (const auto state : {accessible::Active, accessible::Visible, accessible::Showing,
-                             accessible::Enabled}) {
+    for (const auto state :
+         {accessible::Active, accessible::Visible, accessible::Showing, accessible::Enabled}) {
         EXPECT_TRUE(node.has(state)) << state;
     }
     // Its control has the focus, not the window itself.
@@ -283,8 +283,8 @@ TEST_P(AccessibleMainWindow, TheFocusLeavesAndComesBackWithTheWindowsActivation)
     const HWND window = form().Handle();
     display().focusOut(window);
     deliver();
-    EXPECT_EQ(heard_, (std::vector<Heard>{{form().Button1, Change::Focus},
-                                          {&form(), Change::Activation}}));
+    EXPECT_EQ(heard_,
+              (std::vector<Heard>{{form().Button1, Change::Focus}, {&form(), Change::Activation}}));
     EXPECT_FALSE(describe("Button1").has(accessible::Focused));
     EXPECT_FALSE(describe("Button1").has(accessible::Default));
     EXPECT_FALSE(AccessibleWindow(form()).Describe(0).has(accessible::Active));
@@ -292,8 +292,8 @@ TEST_P(AccessibleMainWindow, TheFocusLeavesAndComesBackWithTheWindowsActivation)
 
     display().focusIn(window);
     deliver();
-    EXPECT_EQ(heard_, (std::vector<Heard>{{&form(), Change::Activation},
-                                          {form().Button1, Change::Focus}}));
+    EXPECT_EQ(heard_,
+              (std::vector<Heard>{{&form(), Change::Activation}, {form().Button1, Change::Focus}}));
     EXPECT_TRUE(describe("Button1").has(accessible::Focused));
     EXPECT_TRUE(AccessibleWindow(form()).Describe(0).has(accessible::Active));
 }
