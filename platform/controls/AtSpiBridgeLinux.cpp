@@ -522,14 +522,17 @@ void AtSpiBridgeLinux::AccessibleChanged(TControl& Control, accessible::Change C
              text(objects_.describe(*target).name));
         break;
     case accessible::Change::Description:
-        emit(*target, objectEvents, "PropertyChange", "accessible-description", 0, 0, "s",
-             text(objects_.describe(*target).description));
-        break;
     case accessible::Change::Content:
-        emit(*target, objectEvents, "VisibleDataChanged", "", 0, 0, "i",
-             [](DBusWriterLinux& v) { v.int32(0); });
-        emit(*target, objectEvents, "PropertyChange", "accessible-description", 0, 0, "s",
-             text(objects_.describe(*target).description));
+        if (Change == accessible::Change::Content) {
+            emit(*target, objectEvents, "VisibleDataChanged", "", 0, 0, "i",
+                 [](DBusWriterLinux& v) { v.int32(0); });
+        }
+        // Told only when it is news: a pane that makes its bitmap before
+        // it is given the picture says nothing new until then.
+        if (objects_.descriptionChanged(*target)) {
+            emit(*target, objectEvents, "PropertyChange", "accessible-description", 0, 0, "s",
+                 text(objects_.describe(*target).description));
+        }
         emitStates(*target);
         break;
     case accessible::Change::Bounds: {

@@ -132,9 +132,10 @@ void writeBounds(DBusWriterLinux& w, const accessible::Bounds& b)
         [&](DBusWriterLinux& s) { s.int32(b.left).int32(b.top).int32(b.width).int32(b.height); });
 }
 
+// Positions and sizes come as two numbers, not as one structure.
 void writePair(DBusWriterLinux& w, int a, int b)
 {
-    w.structure([&](DBusWriterLinux& s) { s.int32(a).int32(b); });
+    w.int32(a).int32(b);
 }
 
 bool containsPoint(const accessible::Bounds& b, int x, int y)
@@ -166,10 +167,12 @@ void AtSpiObjectsLinux::formShown(TForm& form)
     if (find(form) != nullptr) {
         return;
     }
-    forms_.push_back({&form, nextSerial_++, {}});
+    forms_.push_back({&form, nextSerial_++, {}, {}});
     const AccessibleWindow window(form);
     for (std::size_t i = 0; i < window.Count(); ++i) {
-        forms_.back().states.push_back(atSpiStates(window.Describe(i)));
+        const accessible::Node node = window.Describe(i);
+        forms_.back().states.push_back(atSpiStates(node));
+        forms_.back().descriptions.push_back(node.description);
     }
 }
 
@@ -312,6 +315,21 @@ std::vector<std::pair<const char*, bool>> AtSpiObjectsLinux::stateChanges(const 
     }
     shown->states[target.index] = now;
     return changes;
+}
+
+bool AtSpiObjectsLinux::descriptionChanged(const Target& target)
+{
+    auto shown = std::find_if(forms_.begin(), forms_.end(),
+                              [&](const ShownForm& f) { return f.form == target.form; });
+    if (shown == forms_.end() || target.index >= shown->descriptions.size()) {
+        return false;
+    }
+    std::string now = describe(target).description;
+    if (now == shown->descriptions[target.index]) {
+        return false;
+    }
+    shown->descriptions[target.index] = std::move(now);
+    return true;
 }
 
 std::vector<AtSpiObjectsLinux::Target> AtSpiObjectsLinux::childrenOf(const Target& target) const

@@ -56,6 +56,9 @@ public:
     // its AT-SPI name and whether it is now set; the object's states are
     // remembered for next time.
     std::vector<std::pair<const char*, bool>> stateChanges(const Target& target);
+    // Whether the object's description differs from the one last looked at
+    // here; remembered for next time.
+    bool descriptionChanged(const Target& target);
     // The object's rectangle on the screen (coordinate type 0), in the
     // client area of its window (1) or in its parent (2).
     accessible::Bounds extents(const Target& target, std::uint32_t coordType) const;
@@ -69,6 +72,7 @@ private:
         TForm* form;
         unsigned serial;
         std::vector<std::uint64_t> states;
+        std::vector<std::string> descriptions;
     };
 
     std::optional<Target> parsePath(const char* path) const;
