@@ -17,6 +17,11 @@ namespace {
 
 using accessible::Source;
 
+// The interface's identifier as a constant of this file: the import
+// library's IID_IAccessible, linked statically, names the address of an
+// import thunk rather than the identifier's bytes.
+const IID accessibleInterface = __uuidof(IAccessible);
+
 long roleOf(accessible::Role role)
 {
     switch (role) {
@@ -90,8 +95,9 @@ HRESULT text(const std::wstring& value, BSTR* out)
 // id 0 (CHILDID_SELF) the object itself, 1 to n its children in order.
 class WindowAccessible final : public IAccessible {
 public:
-    WindowAccessible(std::shared_ptr<Source> source, HWND window, std::size_t self)
-        : source_(std::move(source)), window_(window), self_(self)
+    WindowAccessible(std::shared_ptr<Source> source, HWND window, std::size_t self,
+                     std::function<void()> acted)
+        : source_(std::move(source)), window_(window), self_(self), acted_(std::move(acted))
     {
     }
 
@@ -102,7 +108,7 @@ public:
             return E_POINTER;
         }
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-            IsEqualIID(riid, IID_IAccessible)) {
+            IsEqualIID(riid, accessibleInterface)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -157,7 +163,7 @@ public:
             return AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW),
                                               IID_IDispatch, reinterpret_cast<void**>(parent));
         }
-        *parent = new WindowAccessible(source_, window_, source_->parentOf(self_));
+        *parent = new WindowAccessible(source_, window_, source_->parentOf(self_), acted_);
         return S_OK;
     }
 
@@ -188,7 +194,7 @@ public:
         if (index == self_ || source_->childrenOf(index).empty()) {
             return S_FALSE;
         }
-        *object = new WindowAccessible(source_, window_, index);
+        *object = new WindowAccessible(source_, window_, index, acted_);
         return S_OK;
     }
 
@@ -357,7 +363,13 @@ public:
         if (source_->describe(index).actions.empty()) {
             return DISP_E_MEMBERNOTFOUND;
         }
-        return source_->doAction(index, 0) ? S_OK : E_FAIL;
+        if (!source_->doAction(index, 0)) {
+            return E_FAIL;
+        }
+        if (acted_) {
+            acted_();
+        }
+        return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -400,7 +412,7 @@ private:
         const auto at = std::find(children.begin(), children.end(), index);
         if (at == children.end() || !source_->childrenOf(index).empty()) {
             out->vt = VT_DISPATCH;
-            out->pdispVal = new WindowAccessible(source_, window_, index);
+            out->pdispVal = new WindowAccessible(source_, window_, index, acted_);
             return S_OK;
         }
         out->vt = VT_I4;
@@ -441,6 +453,7 @@ private:
     std::shared_ptr<Source> source_;
     HWND window_;
     std::size_t self_;
+    std::function<void()> acted_;
 };
 
 } // namespace
@@ -461,10 +474,11 @@ bool asksForClient(std::intptr_t objectId)
 }
 
 std::intptr_t clientObject(const std::shared_ptr<accessible::Source>& source, std::uintptr_t window,
-                           std::uintptr_t wParam)
+                           std::uintptr_t wParam, const std::function<void()>& acted)
 {
-    auto* object = new WindowAccessible(source, reinterpret_cast<HWND>(window), 0);
-    const LRESULT result = LresultFromObject(IID_IAccessible, static_cast<WPARAM>(wParam), object);
+    auto* object = new WindowAccessible(source, reinterpret_cast<HWND>(window), 0, acted);
+    const LRESULT result =
+        LresultFromObject(accessibleInterface, static_cast<WPARAM>(wParam), object);
     // LresultFromObject holds its own reference where it succeeds.
     object->Release();
     return result;

@@ -3,6 +3,7 @@
 #include "platform/controls/AccessibleSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // What the system's assistive technology is told of a window on Windows:
@@ -25,8 +26,9 @@ void endApartment();
 bool asksForClient(std::intptr_t objectId);
 // The answer to WM_GETOBJECT for the client area of the window: an object
 // over the window's objects, handed over with LresultFromObject.
+// An action done through it calls acted, so that the display's wait ends.
 std::intptr_t clientObject(const std::shared_ptr<accessible::Source>& source, std::uintptr_t window,
-                           std::uintptr_t wParam);
+                           std::uintptr_t wParam, const std::function<void()>& acted);
 
 enum class Event { Focus, StateChange, NameChange, DescriptionChange, LocationChange };
 // Tells the system's WinEvent hooks of a change to an object of the

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
-std::unique_ptr<MsaaBridgeWindows> MsaaBridgeWindows::open(NativeWindowOf nativeWindowOf)
+std::unique_ptr<MsaaBridgeWindows> MsaaBridgeWindows::open(NativeWindowOf nativeWindowOf,
+                                                           std::function<void()> wake)
 {
     if (!msaa::startApartment()) {
         return nullptr;
     }
-    return std::unique_ptr<MsaaBridgeWindows>(new MsaaBridgeWindows(std::move(nativeWindowOf)));
+    return std::unique_ptr<MsaaBridgeWindows>(
+        new MsaaBridgeWindows(std::move(nativeWindowOf), std::move(wake)));
 }
 
 MsaaBridgeWindows::~MsaaBridgeWindows()
@@ -38,7 +40,7 @@ bool MsaaBridgeWindows::answer(std::uintptr_t nativeWindow, std::uintptr_t wPara
     }
     for (const std::shared_ptr<AccessibleFormSource>& source : sources_) {
         if (nativeWindowOfForm(*source->form()) == nativeWindow) {
-            result = msaa::clientObject(source, nativeWindow, wParam);
+            result = msaa::clientObject(source, nativeWindow, wParam, wake_);
             return true;
         }
     }

@@ -24,7 +24,11 @@ public:
     using NativeWindowOf = std::function<std::uintptr_t(HWND)>;
 
     // Null where COM refuses the thread an apartment.
-    static std::unique_ptr<MsaaBridgeWindows> open(NativeWindowOf nativeWindowOf);
+    // wake ends the display's wait for input, so that what an action of a
+    // client's has posted is handled at once: a client's calls arrive while
+    // the display waits, and post nothing the display would see.
+    static std::unique_ptr<MsaaBridgeWindows> open(NativeWindowOf nativeWindowOf,
+                                                   std::function<void()> wake);
 
     MsaaBridgeWindows(const MsaaBridgeWindows&) = delete;
     MsaaBridgeWindows& operator=(const MsaaBridgeWindows&) = delete;
@@ -39,13 +43,14 @@ public:
                 std::intptr_t& result) const;
 
 private:
-    explicit MsaaBridgeWindows(NativeWindowOf nativeWindowOf)
-        : nativeWindowOf_(std::move(nativeWindowOf))
+    MsaaBridgeWindows(NativeWindowOf nativeWindowOf, std::function<void()> wake)
+        : nativeWindowOf_(std::move(nativeWindowOf)), wake_(std::move(wake))
     {
     }
 
     std::uintptr_t nativeWindowOfForm(TForm& form) const;
 
     NativeWindowOf nativeWindowOf_;
+    std::function<void()> wake_;
     std::vector<std::shared_ptr<AccessibleFormSource>> sources_;
 };
