@@ -938,10 +938,11 @@ class Checks:
 
     def focus_cue_dots(self, shot, window):
         """The dots of the button's focus rectangle on its top edge, which
-        lies 4 pixels inside the button."""
+        lies 4 pixels inside the button: the button face inverted."""
         x, y, width, _ = BUTTON
         row = shot.row(window.x + x + 4, window.y + y + 4, width - 8)
-        return sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == b"\0\0\0")
+        dot = bytes(255 - channel for channel in self.background_colour)
+        return sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == dot)
 
     def wait_focus_cue(self, window, dots, when):
         last = {}
