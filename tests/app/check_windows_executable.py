@@ -52,9 +52,11 @@ DPI_SETTINGS = {
     "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware": "true",
     "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness": "system",
 }
-# The system's own libraries: the kernel, graphics and windows, and the C
-# runtime every copy of the system carries.
-SYSTEM_LIBRARIES = {"kernel32.dll", "gdi32.dll", "user32.dll", "msvcrt.dll"}
+# The system's own libraries: the kernel, graphics and windows, the C
+# runtime every copy of the system carries, and the accessibility library
+# with the COM that hands its objects out.
+SYSTEM_LIBRARIES = {"kernel32.dll", "gdi32.dll", "user32.dll", "msvcrt.dll",
+                    "oleacc.dll", "ole32.dll", "oleaut32.dll"}
 
 
 class Invalid(Exception):
