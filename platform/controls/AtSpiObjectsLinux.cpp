@@ -511,13 +511,14 @@ DBusMessage* AtSpiObjectsLinux::accessibleCall(const Target& target, DBusMessage
             w.array("(ua(so))", [&](DBusWriterLinux& a) {
                 const std::pair<std::uint32_t, const std::vector<std::size_t>*> relations[] = {
                     {relationLabelFor, &node.labelFor}, {relationLabelledBy, &node.labelledBy}};
-                for (const auto& [type, others] : relations) {
-                    if (others->empty()) {
+                for (const auto& relation : relations) {
+                    const std::vector<std::size_t>& others = *relation.second;
+                    if (others.empty()) {
                         continue;
                     }
                     a.structure([&](DBusWriterLinux& r) {
-                        r.uint32(type).array("(so)", [&](DBusWriterLinux& refs) {
-                            for (const std::size_t other : *others) {
+                        r.uint32(relation.first).array("(so)", [&](DBusWriterLinux& refs) {
+                            for (const std::size_t other : others) {
                                 refs.reference(busName_, pathOf(Target{target.form, other}));
                             }
                         });
