@@ -2,6 +2,7 @@
 
 #include "platform/controls/AccessibleWindow.h"
 #include "platform/controls/DBusWriterLinux.h"
+#include "platform/controls/LibDBusLinux.h"
 #include "platform/controls/TForm.h"
 #include "platform/user/WindowSystem.h"
 
@@ -42,12 +43,15 @@ std::string sessionBusAddress()
     if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
         return {};
     }
-    char* escaped = dbus_address_escape_value(socket.c_str());
+    if (!libdbus::load()) {
+        return {};
+    }
+    char* escaped = libdbus::address_escape_value(socket.c_str());
     if (escaped == nullptr) {
         return {};
     }
     std::string address = std::string("unix:path=") + escaped;
-    dbus_free(escaped);
+    libdbus::free(escaped);
     return address;
 }
 
@@ -56,17 +60,17 @@ std::string sessionBusAddress()
 DBusConnection* connectTo(const std::string& address)
 {
     DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
+    libdbus::error_init(&error);
+    DBusConnection* connection = libdbus::connection_open_private(address.c_str(), &error);
     if (connection == nullptr) {
-        dbus_error_free(&error);
+        libdbus::error_free(&error);
         return nullptr;
     }
-    dbus_connection_set_exit_on_disconnect(connection, FALSE);
-    if (!dbus_bus_register(connection, &error)) {
-        dbus_error_free(&error);
-        dbus_connection_close(connection);
-        dbus_connection_unref(connection);
+    libdbus::connection_set_exit_on_disconnect(connection, FALSE);
+    if (!libdbus::bus_register(connection, &error)) {
+        libdbus::error_free(&error);
+        libdbus::connection_close(connection);
+        libdbus::connection_unref(connection);
         return nullptr;
     }
     return connection;
@@ -77,26 +81,26 @@ DBusConnection* connectTo(const std::string& address)
 bool turnsOn(DBusMessageIter& properties)
 {
     bool on = false;
-    for (; dbus_message_iter_get_arg_type(&properties) == DBUS_TYPE_DICT_ENTRY;
-         dbus_message_iter_next(&properties)) {
+    for (; libdbus::message_iter_get_arg_type(&properties) == DBUS_TYPE_DICT_ENTRY;
+         libdbus::message_iter_next(&properties)) {
         DBusMessageIter entry;
         DBusMessageIter value;
-        dbus_message_iter_recurse(&properties, &entry);
-        if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) {
+        libdbus::message_iter_recurse(&properties, &entry);
+        if (libdbus::message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) {
             continue;
         }
         const char* name = nullptr;
-        dbus_message_iter_get_basic(&entry, &name);
-        if (!dbus_message_iter_next(&entry) ||
-            dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT) {
+        libdbus::message_iter_get_basic(&entry, &name);
+        if (!libdbus::message_iter_next(&entry) ||
+            libdbus::message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT) {
             continue;
         }
-        dbus_message_iter_recurse(&entry, &value);
+        libdbus::message_iter_recurse(&entry, &value);
         dbus_bool_t set = FALSE;
         if ((std::strcmp(name, "IsEnabled") == 0 ||
              std::strcmp(name, "ScreenReaderEnabled") == 0) &&
-            dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_BOOLEAN) {
-            dbus_message_iter_get_basic(&value, &set);
+            libdbus::message_iter_get_arg_type(&value) == DBUS_TYPE_BOOLEAN) {
+            libdbus::message_iter_get_basic(&value, &set);
             on = on || set;
         }
     }
@@ -116,7 +120,8 @@ std::unique_ptr<AtSpiBridgeLinux> AtSpiBridgeLinux::open(const std::string& appl
     const char* direct = std::getenv("AT_SPI_BUS_ADDRESS");
     const bool given = direct != nullptr && *direct != '\0';
     const std::string session = given ? std::string() : sessionBusAddress();
-    if (!given && session.empty()) {
+    // Only now, with a bus to speak to, is the library loaded.
+    if ((!given && session.empty()) || !libdbus::load()) {
         return nullptr;
     }
     std::unique_ptr<AtSpiBridgeLinux> bridge(new AtSpiBridgeLinux(applicationName));
@@ -146,8 +151,8 @@ AtSpiBridgeLinux::AtSpiBridgeLinux(const std::string& applicationName) : objects
 AtSpiBridgeLinux::~AtSpiBridgeLinux()
 {
     for (const std::unique_ptr<Pending>& pending : pending_) {
-        dbus_pending_call_cancel(pending->call);
-        dbus_pending_call_unref(pending->call);
+        libdbus::pending_call_cancel(pending->call);
+        libdbus::pending_call_unref(pending->call);
     }
     pending_.clear();
     drop(bus_);
@@ -186,13 +191,13 @@ void AtSpiBridgeLinux::wake()
 bool AtSpiBridgeLinux::watch(DBusConnection* connection)
 {
     int descriptor = -1;
-    if (!dbus_connection_get_unix_fd(connection, &descriptor) ||
+    if (!libdbus::connection_get_unix_fd(connection, &descriptor) ||
         !WatchDescriptor(descriptor, [this] { serve(); })) {
         return false;
     }
     // Messages that a blocking step read into the library's queue wait
     // there with nothing on the socket to tell of them.
-    dbus_connection_set_dispatch_status_function(
+    libdbus::connection_set_dispatch_status_function(
         connection,
         [](DBusConnection*, DBusDispatchStatus status, void* self) {
             if (status == DBUS_DISPATCH_DATA_REMAINS) {
@@ -212,12 +217,12 @@ void AtSpiBridgeLinux::serve()
         if (*connection == nullptr) {
             continue;
         }
-        dbus_connection_read_write(*connection, 0);
+        libdbus::connection_read_write(*connection, 0);
         while (*connection != nullptr &&
-               dbus_connection_dispatch(*connection) == DBUS_DISPATCH_DATA_REMAINS) {
+               libdbus::connection_dispatch(*connection) == DBUS_DISPATCH_DATA_REMAINS) {
         }
-        if (*connection != nullptr && dbus_connection_get_is_connected(*connection)) {
-            dbus_connection_flush(*connection);
+        if (*connection != nullptr && libdbus::connection_get_is_connected(*connection)) {
+            libdbus::connection_flush(*connection);
         } else {
             drop(*connection);
         }
@@ -230,12 +235,12 @@ void AtSpiBridgeLinux::drop(DBusConnection*& connection)
         return;
     }
     int descriptor = -1;
-    if (dbus_connection_get_unix_fd(connection, &descriptor)) {
+    if (libdbus::connection_get_unix_fd(connection, &descriptor)) {
         UnwatchDescriptor(descriptor);
     }
-    dbus_connection_set_dispatch_status_function(connection, nullptr, nullptr, nullptr);
-    dbus_connection_close(connection);
-    dbus_connection_unref(connection);
+    libdbus::connection_set_dispatch_status_function(connection, nullptr, nullptr, nullptr);
+    libdbus::connection_close(connection);
+    libdbus::connection_unref(connection);
     connection = nullptr;
 }
 
@@ -246,33 +251,33 @@ void AtSpiBridgeLinux::call(DBusConnection* connection, DBusMessage* message, Re
     }
     DBusPendingCall* pendingCall = nullptr;
     if (connection != nullptr &&
-        dbus_connection_send_with_reply(connection, message, &pendingCall,
-                                        DBUS_TIMEOUT_USE_DEFAULT) &&
+        libdbus::connection_send_with_reply(connection, message, &pendingCall,
+                                            DBUS_TIMEOUT_USE_DEFAULT) &&
         pendingCall != nullptr) {
         auto pending = std::make_unique<Pending>(Pending{this, pendingCall, handler});
-        dbus_pending_call_set_notify(
+        libdbus::pending_call_set_notify(
             pendingCall,
             [](DBusPendingCall* done, void* data) {
                 auto* p = static_cast<Pending*>(data);
                 AtSpiBridgeLinux* bridge = p->bridge;
                 const ReplyHandler heard = p->handler;
-                DBusMessage* reply = dbus_pending_call_steal_reply(done);
+                DBusMessage* reply = libdbus::pending_call_steal_reply(done);
                 std::erase_if(bridge->pending_, [&](const std::unique_ptr<Pending>& q) {
                     if (q.get() != p) {
                         return false;
                     }
-                    dbus_pending_call_unref(q->call);
+                    libdbus::pending_call_unref(q->call);
                     return true;
                 });
                 if (reply != nullptr) {
                     (bridge->*heard)(reply);
-                    dbus_message_unref(reply);
+                    libdbus::message_unref(reply);
                 }
             },
             pending.get(), nullptr);
         pending_.push_back(std::move(pending));
     }
-    dbus_message_unref(message);
+    libdbus::message_unref(message);
     wake();
 }
 
@@ -282,28 +287,29 @@ bool AtSpiBridgeLinux::connectSession(const std::string& address)
     if (session_ == nullptr) {
         return false;
     }
-    if (!dbus_connection_add_filter(session_, sessionFilter, this, nullptr) || !watch(session_)) {
+    if (!libdbus::connection_add_filter(session_, sessionFilter, this, nullptr) ||
+        !watch(session_)) {
         drop(session_);
         return false;
     }
     // Heard when accessibility is turned on later. Without an error to
     // fill, the rule is only sent, not waited for.
-    dbus_bus_add_match(session_,
-                       "type='signal',interface='org.freedesktop.DBus.Properties',"
-                       "member='PropertiesChanged',path='/org/a11y/bus',arg0='org.a11y.Status'",
-                       nullptr);
+    libdbus::bus_add_match(session_,
+                           "type='signal',interface='org.freedesktop.DBus.Properties',"
+                           "member='PropertiesChanged',path='/org/a11y/bus',arg0='org.a11y.Status'",
+                           nullptr);
     return true;
 }
 
 void AtSpiBridgeLinux::askStatus()
 {
-    DBusMessage* message = dbus_message_new_method_call(
+    DBusMessage* message = libdbus::message_new_method_call(
         busLauncher, busLauncherPath, "org.freedesktop.DBus.Properties", "GetAll");
     if (message == nullptr) {
         return;
     }
     const char* interface = statusInterface;
-    dbus_message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID);
+    libdbus::message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID);
     call(session_, message, &AtSpiBridgeLinux::statusReply);
 }
 
@@ -311,12 +317,12 @@ void AtSpiBridgeLinux::statusReply(DBusMessage* reply)
 {
     DBusMessageIter args;
     DBusMessageIter properties;
-    if (dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
-        !dbus_message_iter_init(reply, &args) ||
-        dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_ARRAY) {
+    if (libdbus::message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+        !libdbus::message_iter_init(reply, &args) ||
+        libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_ARRAY) {
         return;
     }
-    dbus_message_iter_recurse(&args, &properties);
+    libdbus::message_iter_recurse(&args, &properties);
     statusHeard(properties);
 }
 
@@ -329,23 +335,24 @@ void AtSpiBridgeLinux::statusHeard(DBusMessageIter& properties)
 
 DBusHandlerResult AtSpiBridgeLinux::sessionFilter(DBusConnection*, DBusMessage* message, void* self)
 {
-    if (!dbus_message_is_signal(message, "org.freedesktop.DBus.Properties", "PropertiesChanged") ||
-        !dbus_message_has_path(message, busLauncherPath)) {
+    if (!libdbus::message_is_signal(message, "org.freedesktop.DBus.Properties",
+                                    "PropertiesChanged") ||
+        !libdbus::message_has_path(message, busLauncherPath)) {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
     DBusMessageIter args;
     const char* interface = nullptr;
-    if (!dbus_message_iter_init(message, &args) ||
-        dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_STRING) {
+    if (!libdbus::message_iter_init(message, &args) ||
+        libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_STRING) {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
-    dbus_message_iter_get_basic(&args, &interface);
-    if (std::strcmp(interface, statusInterface) != 0 || !dbus_message_iter_next(&args) ||
-        dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_ARRAY) {
+    libdbus::message_iter_get_basic(&args, &interface);
+    if (std::strcmp(interface, statusInterface) != 0 || !libdbus::message_iter_next(&args) ||
+        libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_ARRAY) {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
     DBusMessageIter properties;
-    dbus_message_iter_recurse(&args, &properties);
+    libdbus::message_iter_recurse(&args, &properties);
     static_cast<AtSpiBridgeLinux*>(self)->statusHeard(properties);
     return DBUS_HANDLER_RESULT_HANDLED;
 }
@@ -357,7 +364,7 @@ void AtSpiBridgeLinux::askAddress()
     }
     askedForAddress_ = true;
     call(session_,
-         dbus_message_new_method_call(busLauncher, busLauncherPath, busLauncher, "GetAddress"),
+         libdbus::message_new_method_call(busLauncher, busLauncherPath, busLauncher, "GetAddress"),
          &AtSpiBridgeLinux::addressHeard);
 }
 
@@ -365,8 +372,8 @@ void AtSpiBridgeLinux::addressHeard(DBusMessage* reply)
 {
     askedForAddress_ = false;
     const char* address = nullptr;
-    if (dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
-        !dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) ||
+    if (libdbus::message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+        !libdbus::message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) ||
         *address == '\0') {
         return;
     }
@@ -383,12 +390,13 @@ bool AtSpiBridgeLinux::connectAccessibility(const std::string& address)
     }
     static const DBusObjectPathVTable objects{nullptr, objectMessage, nullptr,
                                               nullptr, nullptr,       nullptr};
-    if (!dbus_connection_register_fallback(bus_, objectsPath, &objects, this) ||
-        !dbus_connection_register_object_path(bus_, cachePath, &objects, this) || !watch(bus_)) {
+    if (!libdbus::connection_register_fallback(bus_, objectsPath, &objects, this) ||
+        !libdbus::connection_register_object_path(bus_, cachePath, &objects, this) ||
+        !watch(bus_)) {
         drop(bus_);
         return false;
     }
-    objects_.setBusName(dbus_bus_get_unique_name(bus_));
+    objects_.setBusName(libdbus::bus_get_unique_name(bus_));
     return true;
 }
 
@@ -401,14 +409,14 @@ DBusHandlerResult AtSpiBridgeLinux::objectMessage(DBusConnection* connection, DB
 void AtSpiBridgeLinux::embed()
 {
     DBusMessage* message =
-        dbus_message_new_method_call(registry, registryRoot, "org.a11y.atspi.Socket", "Embed");
+        libdbus::message_new_method_call(registry, registryRoot, "org.a11y.atspi.Socket", "Embed");
     if (message == nullptr) {
         return;
     }
     DBusWriterLinux writer(message);
     writer.reference(objects_.busName(), registryRoot);
     if (!writer.ok()) {
-        dbus_message_unref(message);
+        libdbus::message_unref(message);
         return;
     }
     call(bus_, message, &AtSpiBridgeLinux::embedded);
@@ -418,23 +426,23 @@ void AtSpiBridgeLinux::embedded(DBusMessage* reply)
 {
     DBusMessageIter args;
     DBusMessageIter reference;
-    if (dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
-        !dbus_message_iter_init(reply, &args) ||
-        dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_STRUCT) {
+    if (libdbus::message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+        !libdbus::message_iter_init(reply, &args) ||
+        libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_STRUCT) {
         return;
     }
-    dbus_message_iter_recurse(&args, &reference);
+    libdbus::message_iter_recurse(&args, &reference);
     const char* bus = nullptr;
     const char* path = nullptr;
-    if (dbus_message_iter_get_arg_type(&reference) != DBUS_TYPE_STRING) {
+    if (libdbus::message_iter_get_arg_type(&reference) != DBUS_TYPE_STRING) {
         return;
     }
-    dbus_message_iter_get_basic(&reference, &bus);
-    if (!dbus_message_iter_next(&reference) ||
-        dbus_message_iter_get_arg_type(&reference) != DBUS_TYPE_OBJECT_PATH) {
+    libdbus::message_iter_get_basic(&reference, &bus);
+    if (!libdbus::message_iter_next(&reference) ||
+        libdbus::message_iter_get_arg_type(&reference) != DBUS_TYPE_OBJECT_PATH) {
         return;
     }
-    dbus_message_iter_get_basic(&reference, &path);
+    libdbus::message_iter_get_basic(&reference, &path);
     objects_.setDesktop(bus, path);
 }
 
@@ -447,7 +455,7 @@ void AtSpiBridgeLinux::emit(const AtSpiObjectsLinux::Target& target, const char*
         return;
     }
     DBusMessage* signal =
-        dbus_message_new_signal(objects_.pathOf(target).c_str(), interface, member);
+        libdbus::message_new_signal(objects_.pathOf(target).c_str(), interface, member);
     if (signal == nullptr) {
         return;
     }
@@ -455,9 +463,9 @@ void AtSpiBridgeLinux::emit(const AtSpiObjectsLinux::Target& target, const char*
     writer.string(detail).int32(detail1).int32(detail2).variant(valueSignature, value);
     writer.array("{sv}", [](DBusWriterLinux&) {});
     if (writer.ok()) {
-        dbus_connection_send(bus_, signal, nullptr);
+        libdbus::connection_send(bus_, signal, nullptr);
     }
-    dbus_message_unref(signal);
+    libdbus::message_unref(signal);
     // Sent at once where the socket takes it, the rest by the loop.
     wake();
 }

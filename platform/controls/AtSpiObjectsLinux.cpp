@@ -2,6 +2,7 @@
 
 #include "platform/controls/AccessibleWindow.h"
 #include "platform/controls/DBusWriterLinux.h"
+#include "platform/controls/LibDBusLinux.h"
 #include "platform/controls/TForm.h"
 #include "platform/user/WindowSystem.h"
 
@@ -92,38 +93,38 @@ bool is(const char* value, const char* expected)
 
 template <typename Fill> DBusMessage* replyWith(DBusMessage* call, Fill fill)
 {
-    DBusMessage* reply = dbus_message_new_method_return(call);
+    DBusMessage* reply = libdbus::message_new_method_return(call);
     if (reply == nullptr) {
         return nullptr;
     }
     DBusWriterLinux writer(reply);
     fill(writer);
     if (!writer.ok()) {
-        dbus_message_unref(reply);
-        return dbus_message_new_error(call, DBUS_ERROR_NO_MEMORY, "Out of memory");
+        libdbus::message_unref(reply);
+        return libdbus::message_new_error(call, DBUS_ERROR_NO_MEMORY, "Out of memory");
     }
     return reply;
 }
 
 DBusMessage* invalidArgs(DBusMessage* call)
 {
-    return dbus_message_new_error(call, DBUS_ERROR_INVALID_ARGS, "Invalid arguments");
+    return libdbus::message_new_error(call, DBUS_ERROR_INVALID_ARGS, "Invalid arguments");
 }
 
 bool readInt(DBusMessage* message, std::int32_t& value)
 {
-    return dbus_message_get_args(message, nullptr, DBUS_TYPE_INT32, &value, DBUS_TYPE_INVALID);
+    return libdbus::message_get_args(message, nullptr, DBUS_TYPE_INT32, &value, DBUS_TYPE_INVALID);
 }
 
 bool readUint(DBusMessage* message, std::uint32_t& value)
 {
-    return dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
+    return libdbus::message_get_args(message, nullptr, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
 }
 
 bool readPoint(DBusMessage* message, std::int32_t& x, std::int32_t& y, std::uint32_t& coordType)
 {
-    return dbus_message_get_args(message, nullptr, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y,
-                                 DBUS_TYPE_UINT32, &coordType, DBUS_TYPE_INVALID);
+    return libdbus::message_get_args(message, nullptr, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y,
+                                     DBUS_TYPE_UINT32, &coordType, DBUS_TYPE_INVALID);
 }
 
 void writeBounds(DBusWriterLinux& w, const accessible::Bounds& b)
@@ -409,16 +410,16 @@ std::vector<const char*> AtSpiObjectsLinux::interfacesOf(const Target& target) c
 
 DBusHandlerResult AtSpiObjectsLinux::handle(DBusConnection* connection, DBusMessage* message)
 {
-    if (dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL) {
+    if (libdbus::message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL) {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
-    const char* path = dbus_message_get_path(message);
-    const char* interface = dbus_message_get_interface(message);
+    const char* path = libdbus::message_get_path(message);
+    const char* interface = libdbus::message_get_interface(message);
     DBusMessage* reply = nullptr;
     if (is(path, cachePath)) {
         // Nothing is cached: a client asks each object itself.
         if (is(interface, cacheInterface) &&
-            dbus_message_is_method_call(message, cacheInterface, "GetItems")) {
+            libdbus::message_is_method_call(message, cacheInterface, "GetItems")) {
             reply = replyWith(message, [](DBusWriterLinux& w) {
                 w.array("((so)(so)(so)iiassusau)", [](DBusWriterLinux&) {});
             });
@@ -433,7 +434,7 @@ DBusHandlerResult AtSpiObjectsLinux::handle(DBusConnection* connection, DBusMess
         if (is(interface, propertiesInterface)) {
             reply = propertiesCall(*target, message);
         } else if (is(interface, introspectableInterface) &&
-                   dbus_message_has_member(message, "Introspect")) {
+                   libdbus::message_has_member(message, "Introspect")) {
             std::string xml = "<node>";
             for (const char* offeredInterface : interfaces) {
                 xml += std::string("<interface name=\"") + offeredInterface + "\"/>";
@@ -453,16 +454,16 @@ DBusHandlerResult AtSpiObjectsLinux::handle(DBusConnection* connection, DBusMess
         }
     } else if (path != nullptr && std::string_view(path).starts_with(objectPrefix)) {
         // An object of a window that has gone.
-        reply = dbus_message_new_error(message, DBUS_ERROR_UNKNOWN_OBJECT, "No such object");
+        reply = libdbus::message_new_error(message, DBUS_ERROR_UNKNOWN_OBJECT, "No such object");
     } else {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
     if (reply == nullptr) {
-        reply = dbus_message_new_error(message, DBUS_ERROR_UNKNOWN_METHOD, "No such method");
+        reply = libdbus::message_new_error(message, DBUS_ERROR_UNKNOWN_METHOD, "No such method");
     }
     if (reply != nullptr) {
-        dbus_connection_send(connection, reply, nullptr);
-        dbus_message_unref(reply);
+        libdbus::connection_send(connection, reply, nullptr);
+        libdbus::message_unref(reply);
     }
     return DBUS_HANDLER_RESULT_HANDLED;
 }
@@ -475,7 +476,7 @@ std::string AtSpiObjectsLinux::parentReferencePath(const Target& target) const
 
 DBusMessage* AtSpiObjectsLinux::accessibleCall(const Target& target, DBusMessage* message)
 {
-    const char* member = dbus_message_get_member(message);
+    const char* member = libdbus::message_get_member(message);
     if (is(member, "GetChildAtIndex")) {
         std::int32_t index = 0;
         const std::vector<Target> children = childrenOf(target);
@@ -568,7 +569,7 @@ DBusMessage* AtSpiObjectsLinux::accessibleCall(const Target& target, DBusMessage
 
 DBusMessage* AtSpiObjectsLinux::componentCall(const Target& target, DBusMessage* message)
 {
-    const char* member = dbus_message_get_member(message);
+    const char* member = libdbus::message_get_member(message);
     if (is(member, "Contains") || is(member, "GetAccessibleAtPoint")) {
         std::int32_t x = 0;
         std::int32_t y = 0;
@@ -650,7 +651,7 @@ DBusMessage* AtSpiObjectsLinux::componentCall(const Target& target, DBusMessage*
 
 DBusMessage* AtSpiObjectsLinux::actionCall(const Target& target, DBusMessage* message)
 {
-    const char* member = dbus_message_get_member(message);
+    const char* member = libdbus::message_get_member(message);
     const accessible::Node node = describe(target);
     if (is(member, "GetActions")) {
         return replyWith(message, [&](DBusWriterLinux& w) {
@@ -688,7 +689,7 @@ DBusMessage* AtSpiObjectsLinux::actionCall(const Target& target, DBusMessage* me
 
 DBusMessage* AtSpiObjectsLinux::imageCall(const Target& target, DBusMessage* message)
 {
-    const char* member = dbus_message_get_member(message);
+    const char* member = libdbus::message_get_member(message);
     // The picture is drawn from the pane's top-left corner at its natural
     // size, cut to the pane.
     const accessible::Node node = describe(target);
@@ -721,14 +722,14 @@ DBusMessage* AtSpiObjectsLinux::imageCall(const Target& target, DBusMessage* mes
 
 DBusMessage* AtSpiObjectsLinux::applicationCall(DBusMessage* message)
 {
-    if (dbus_message_has_member(message, "GetLocale")) {
+    if (libdbus::message_has_member(message, "GetLocale")) {
         return replyWith(message, [](DBusWriterLinux& w) { w.string(locale); });
     }
     // Clients reach the objects over the bus; there is no address of the
     // program's own to be had.
-    if (dbus_message_has_member(message, "GetApplicationBusAddress")) {
-        return dbus_message_new_error(message, DBUS_ERROR_NOT_SUPPORTED,
-                                      "No peer-to-peer connection");
+    if (libdbus::message_has_member(message, "GetApplicationBusAddress")) {
+        return libdbus::message_new_error(message, DBUS_ERROR_NOT_SUPPORTED,
+                                          "No peer-to-peer connection");
     }
     return nullptr;
 }
@@ -803,28 +804,29 @@ bool AtSpiObjectsLinux::writeProperty(const Target& target, const std::string& i
 
 DBusMessage* AtSpiObjectsLinux::propertiesCall(const Target& target, DBusMessage* message)
 {
-    const char* member = dbus_message_get_member(message);
+    const char* member = libdbus::message_get_member(message);
     const char* interface = nullptr;
     const char* name = nullptr;
     if (is(member, "Get")) {
-        if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING,
-                                   &name, DBUS_TYPE_INVALID)) {
+        if (!libdbus::message_get_args(message, nullptr, DBUS_TYPE_STRING, &interface,
+                                       DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
             return invalidArgs(message);
         }
-        DBusMessage* reply = dbus_message_new_method_return(message);
+        DBusMessage* reply = libdbus::message_new_method_return(message);
         if (reply == nullptr) {
             return nullptr;
         }
         DBusWriterLinux w(reply);
         if (!writeProperty(target, interface, name, w) || !w.ok()) {
-            dbus_message_unref(reply);
-            return dbus_message_new_error(message, DBUS_ERROR_UNKNOWN_PROPERTY, "No such property");
+            libdbus::message_unref(reply);
+            return libdbus::message_new_error(message, DBUS_ERROR_UNKNOWN_PROPERTY,
+                                              "No such property");
         }
         return reply;
     }
     if (is(member, "GetAll")) {
-        if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &interface,
-                                   DBUS_TYPE_INVALID)) {
+        if (!libdbus::message_get_args(message, nullptr, DBUS_TYPE_STRING, &interface,
+                                       DBUS_TYPE_INVALID)) {
             return invalidArgs(message);
         }
         return replyWith(message, [&](DBusWriterLinux& w) {
@@ -844,29 +846,29 @@ DBusMessage* AtSpiObjectsLinux::propertiesCall(const Target& target, DBusMessage
         DBusMessageIter args;
         DBusMessageIter value;
         std::int32_t id = 0;
-        if (!dbus_message_iter_init(message, &args) ||
-            dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_STRING) {
+        if (!libdbus::message_iter_init(message, &args) ||
+            libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_STRING) {
             return invalidArgs(message);
         }
-        dbus_message_iter_get_basic(&args, &interface);
-        if (!dbus_message_iter_next(&args) ||
-            dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_STRING) {
+        libdbus::message_iter_get_basic(&args, &interface);
+        if (!libdbus::message_iter_next(&args) ||
+            libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_STRING) {
             return invalidArgs(message);
         }
-        dbus_message_iter_get_basic(&args, &name);
-        if (!dbus_message_iter_next(&args) ||
-            dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_VARIANT) {
+        libdbus::message_iter_get_basic(&args, &name);
+        if (!libdbus::message_iter_next(&args) ||
+            libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_VARIANT) {
             return invalidArgs(message);
         }
-        dbus_message_iter_recurse(&args, &value);
+        libdbus::message_iter_recurse(&args, &value);
         if (target.form != nullptr || !is(interface, applicationInterface) || !is(name, "Id")) {
-            return dbus_message_new_error(message, DBUS_ERROR_PROPERTY_READ_ONLY,
-                                          "The property cannot be set");
+            return libdbus::message_new_error(message, DBUS_ERROR_PROPERTY_READ_ONLY,
+                                              "The property cannot be set");
         }
-        if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_INT32) {
+        if (libdbus::message_iter_get_arg_type(&value) != DBUS_TYPE_INT32) {
             return invalidArgs(message);
         }
-        dbus_message_iter_get_basic(&value, &id);
+        libdbus::message_iter_get_basic(&value, &id);
         applicationId_ = id;
         return replyWith(message, [](DBusWriterLinux&) {});
     }

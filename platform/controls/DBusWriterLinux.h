@@ -1,6 +1,6 @@
 #pragma once
 
-#include <dbus/dbus.h>
+#include "platform/controls/LibDBusLinux.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ class DBusWriterLinux {
 public:
     explicit DBusWriterLinux(DBusMessage* message) : failed_(&ownFailed_)
     {
-        dbus_message_iter_init_append(message, &iter_);
+        libdbus::message_iter_init_append(message, &iter_);
     }
     DBusWriterLinux(const DBusWriterLinux&) = delete;
     DBusWriterLinux& operator=(const DBusWriterLinux&) = delete;
@@ -67,7 +67,7 @@ private:
 
     DBusWriterLinux& basic(int type, const void* value)
     {
-        if (!*failed_ && !dbus_message_iter_append_basic(&iter_, type, value)) {
+        if (!*failed_ && !libdbus::message_iter_append_basic(&iter_, type, value)) {
             *failed_ = true;
         }
         return *this;
@@ -79,12 +79,12 @@ private:
             return *this;
         }
         DBusWriterLinux inner(failed_);
-        if (!dbus_message_iter_open_container(&iter_, type, signature, &inner.iter_)) {
+        if (!libdbus::message_iter_open_container(&iter_, type, signature, &inner.iter_)) {
             *failed_ = true;
             return *this;
         }
         fill(inner);
-        if (!dbus_message_iter_close_container(&iter_, &inner.iter_)) {
+        if (!libdbus::message_iter_close_container(&iter_, &inner.iter_)) {
             *failed_ = true;
         }
         return *this;
