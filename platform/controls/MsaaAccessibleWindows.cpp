@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,67 @@ namespace {
 
 using accessible::Source;
 
-// The interface's identifier as a constant of this file: the import
-// library's IID_IAccessible, linked statically, names the address of an
-// import thunk rather than the identifier's bytes.
+// The interface's identifier as a constant of this file (the import
+// library's IID_IAccessible would name an export of the library's, which
+// is not imported).
 const IID accessibleInterface = __uuidof(IAccessible);
+
+// GetProcAddress gives every function as one type; through void (*)(), the
+// type that stands for any, it becomes the one it is.
+template <typename Function> Function functionOf(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// The accessibility library and COM, loaded when a client first asks for a
+// window's objects rather than at every start, as the picture codecs are
+// on the first file. COM is initialised then, single-threaded as a
+// window's thread must be; a thread that has COM already keeps the
+// apartment it chose. Both stay for the process's life.
+struct Libraries {
+    decltype(&::LresultFromObject) lresultFromObject = nullptr;
+    decltype(&::AccessibleObjectFromWindow) accessibleObjectFromWindow = nullptr;
+    decltype(&::SysAllocStringLen) sysAllocStringLen = nullptr;
+};
+
+const Libraries* libraries()
+{
+    static const std::optional<Libraries> loaded = []() -> std::optional<Libraries> {
+        const auto system = [](const wchar_t* name) {
+            return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        };
+        const HMODULE ole32 = system(L"ole32.dll");
+        const HMODULE oleaut32 = system(L"oleaut32.dll");
+        const HMODULE oleacc = system(L"oleacc.dll");
+        if (ole32 == nullptr || oleaut32 == nullptr || oleacc == nullptr) {
+            return std::nullopt;
+        }
+        Libraries found;
+        found.lresultFromObject =
+            functionOf<decltype(found.lresultFromObject)>(oleacc, "LresultFromObject");
+        found.accessibleObjectFromWindow = functionOf<decltype(found.accessibleObjectFromWindow)>(
+            oleacc, "AccessibleObjectFromWindow");
+        found.sysAllocStringLen =
+            functionOf<decltype(found.sysAllocStringLen)>(oleaut32, "SysAllocStringLen");
+        const auto initialize = functionOf<decltype(&::CoInitializeEx)>(ole32, "CoInitializeEx");
+        if (found.lresultFromObject == nullptr || found.accessibleObjectFromWindow == nullptr ||
+            found.sysAllocStringLen == nullptr || initialize == nullptr) {
+            return std::nullopt;
+        }
+        const HRESULT status = initialize(nullptr, COINIT_APARTMENTTHREADED);
+        if (FAILED(status) && status != RPC_E_CHANGED_MODE) {
+            return std::nullopt;
+        }
+        return found;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
+// VariantInit's work, without the library it lives in.
+void clear(VARIANT* value)
+{
+    value->vt = VT_EMPTY;
+}
 
 long roleOf(accessible::Role role)
 {
@@ -87,7 +145,7 @@ HRESULT text(const std::wstring& value, BSTR* out)
     if (value.empty()) {
         return S_FALSE;
     }
-    *out = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+    *out = libraries()->sysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -160,8 +218,9 @@ public:
         if (self_ == 0) {
             // The client area lies in the window, which the system
             // describes.
-            return AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW),
-                                              IID_IDispatch, reinterpret_cast<void**>(parent));
+            return libraries()->accessibleObjectFromWindow(
+                window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                reinterpret_cast<void**>(parent));
         }
         *parent = new WindowAccessible(source_, window_, source_->parentOf(self_), acted_);
         return S_OK;
@@ -254,7 +313,7 @@ public:
         if (focus == nullptr) {
             return E_POINTER;
         }
-        VariantInit(focus);
+        clear(focus);
         if (!source_->connected()) {
             return CO_E_OBJNOTCONNECTED;
         }
@@ -268,7 +327,7 @@ public:
             return E_POINTER;
         }
         // Nothing here can be selected.
-        VariantInit(selection);
+        clear(selection);
         return S_FALSE;
     }
 
@@ -299,7 +358,7 @@ public:
         if (end == nullptr) {
             return E_POINTER;
         }
-        VariantInit(end);
+        clear(end);
         std::size_t from = 0;
         if (const HRESULT found = find(start, from); found != S_OK) {
             return found;
@@ -336,7 +395,7 @@ public:
         if (hit == nullptr) {
             return E_POINTER;
         }
-        VariantInit(hit);
+        clear(hit);
         if (!source_->connected()) {
             return CO_E_OBJNOTCONNECTED;
         }
@@ -439,7 +498,7 @@ private:
         if (out == nullptr) {
             return E_POINTER;
         }
-        VariantInit(out);
+        clear(out);
         std::size_t index = 0;
         if (const HRESULT found = find(child, index); found != S_OK) {
             return found;
@@ -458,30 +517,23 @@ private:
 
 } // namespace
 
-bool startApartment()
-{
-    return SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-}
-
-void endApartment()
-{
-    CoUninitialize();
-}
-
 bool asksForClient(std::intptr_t objectId)
 {
     return static_cast<LONG>(objectId) == OBJID_CLIENT;
 }
 
-std::intptr_t clientObject(const std::shared_ptr<accessible::Source>& source, std::uintptr_t window,
-                           std::uintptr_t wParam, const std::function<void()>& acted)
+bool clientObject(const std::shared_ptr<accessible::Source>& source, std::uintptr_t window,
+                  std::uintptr_t wParam, const std::function<void()>& acted, std::intptr_t& result)
 {
+    const Libraries* loaded = libraries();
+    if (loaded == nullptr) {
+        return false;
+    }
     auto* object = new WindowAccessible(source, reinterpret_cast<HWND>(window), 0, acted);
-    const LRESULT result =
-        LresultFromObject(accessibleInterface, static_cast<WPARAM>(wParam), object);
+    result = loaded->lresultFromObject(accessibleInterface, static_cast<WPARAM>(wParam), object);
     // LresultFromObject holds its own reference where it succeeds.
     object->Release();
-    return result;
+    return true;
 }
 
 void notify(Event event, std::uintptr_t window, long child)

@@ -16,19 +16,17 @@
 // system's handles as numbers.
 namespace msaa {
 
-// Makes the calling thread a single-threaded COM apartment, which handing
-// out an object through WM_GETOBJECT needs; false where COM refuses.
-bool startApartment();
-void endApartment();
-
 // Whether WM_GETOBJECT's object id asks for the client area (OBJID_CLIENT);
 // any other is the system's to answer.
 bool asksForClient(std::intptr_t objectId);
 // The answer to WM_GETOBJECT for the client area of the window: an object
-// over the window's objects, handed over with LresultFromObject.
-// An action done through it calls acted, so that the display's wait ends.
-std::intptr_t clientObject(const std::shared_ptr<accessible::Source>& source, std::uintptr_t window,
-                           std::uintptr_t wParam, const std::function<void()>& acted);
+// over the window's objects, handed over with LresultFromObject, whose
+// result goes into result. The accessibility library and COM are loaded the
+// first time; false, for the system to answer, where they cannot be. An
+// action done through the object calls acted, so that the display's wait
+// ends.
+bool clientObject(const std::shared_ptr<accessible::Source>& source, std::uintptr_t window,
+                  std::uintptr_t wParam, const std::function<void()>& acted, std::intptr_t& result);
 
 enum class Event { Focus, StateChange, NameChange, DescriptionChange, LocationChange };
 // Tells the system's WinEvent hooks of a change to an object of the

@@ -9,9 +9,6 @@
 std::unique_ptr<MsaaBridgeWindows> MsaaBridgeWindows::open(NativeWindowOf nativeWindowOf,
                                                            std::function<void()> wake)
 {
-    if (!msaa::startApartment()) {
-        return nullptr;
-    }
     return std::unique_ptr<MsaaBridgeWindows>(
         new MsaaBridgeWindows(std::move(nativeWindowOf), std::move(wake)));
 }
@@ -24,7 +21,6 @@ MsaaBridgeWindows::~MsaaBridgeWindows()
         source->disconnect();
     }
     sources_.clear();
-    msaa::endApartment();
 }
 
 std::uintptr_t MsaaBridgeWindows::nativeWindowOfForm(TForm& form) const
@@ -40,8 +36,7 @@ bool MsaaBridgeWindows::answer(std::uintptr_t nativeWindow, std::uintptr_t wPara
     }
     for (const std::shared_ptr<AccessibleFormSource>& source : sources_) {
         if (nativeWindowOfForm(*source->form()) == nativeWindow) {
-            result = msaa::clientObject(source, nativeWindow, wParam, wake_);
-            return true;
+            return msaa::clientObject(source, nativeWindow, wParam, wake_, result);
         }
     }
     return false;

@@ -23,7 +23,6 @@ public:
     // number; 0 for none.
     using NativeWindowOf = std::function<std::uintptr_t(HWND)>;
 
-    // Null where COM refuses the thread an apartment.
     // wake ends the display's wait for input, so that what an action of a
     // client's has posted is handled at once: a client's calls arrive while
     // the display waits, and post nothing the display would see.
