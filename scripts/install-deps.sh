@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb openbox xdotool x11-utils imagemagick python3 libxtst-dev
   desktop-file-utils dpkg-dev lintian
-  file
+  file strace
   libdbus-1-dev dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 if [ "${1:-}" != "--no-windows" ]; then
