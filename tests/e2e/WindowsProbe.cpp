@@ -13,9 +13,9 @@
 // window, 2 if the command is not understood.
 
 #include "platform/gdi/WideTextWindows.h"
-#include "tests/support/WinMessageBox.h"
-#include "tests/support/WinSystemColors.h"
-#include "tests/support/WinWindowFacts.h"
+#include "tests/support/MessageBoxFactsWindows.h"
+#include "tests/support/SystemColorQueryWindows.h"
+#include "tests/support/WindowFactsWindows.h"
 
 #include <windows.h>
 
