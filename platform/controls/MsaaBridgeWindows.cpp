@@ -6,15 +6,20 @@
 
 #include <algorithm>
 
-std::unique_ptr<MsaaBridgeWindows> MsaaBridgeWindows::open(NativeWindowOf nativeWindowOf,
-                                                           std::function<void()> wake)
+std::unique_ptr<MsaaBridgeWindows> MsaaBridgeWindows::open(Display display)
 {
-    return std::unique_ptr<MsaaBridgeWindows>(
-        new MsaaBridgeWindows(std::move(nativeWindowOf), std::move(wake)));
+    std::unique_ptr<MsaaBridgeWindows> bridge(new MsaaBridgeWindows(std::move(display)));
+    bridge->display_.setAnswer(
+        [bridge = bridge.get()](std::uintptr_t nativeWindow, std::uintptr_t wParam,
+                                std::intptr_t objectId, std::intptr_t& result) {
+            return bridge->answer(nativeWindow, wParam, objectId, result);
+        });
+    return bridge;
 }
 
 MsaaBridgeWindows::~MsaaBridgeWindows()
 {
+    display_.setAnswer(nullptr);
     // Clients may hold on to objects of these windows: from now on they
     // answer that their window is gone.
     for (const std::shared_ptr<AccessibleFormSource>& source : sources_) {
@@ -25,7 +30,7 @@ MsaaBridgeWindows::~MsaaBridgeWindows()
 
 std::uintptr_t MsaaBridgeWindows::nativeWindowOfForm(TForm& form) const
 {
-    return form.HandleAllocated() ? nativeWindowOf_(form.AllocatedHandle()) : 0;
+    return form.HandleAllocated() ? display_.nativeWindowOf(form.AllocatedHandle()) : 0;
 }
 
 bool MsaaBridgeWindows::answer(std::uintptr_t nativeWindow, std::uintptr_t wParam,
@@ -36,7 +41,7 @@ bool MsaaBridgeWindows::answer(std::uintptr_t nativeWindow, std::uintptr_t wPara
     }
     for (const std::shared_ptr<AccessibleFormSource>& source : sources_) {
         if (nativeWindowOfForm(*source->form()) == nativeWindow) {
-            return msaa::clientObject(source, nativeWindow, wParam, wake_, result);
+            return msaa::clientObject(source, nativeWindow, wParam, display_.wake, result);
         }
     }
     return false;

@@ -15,19 +15,28 @@ class TForm;
 // The program to the system's assistive technology on Windows: each shown
 // form's client area answers WM_GETOBJECT with an IAccessible over its
 // objects (MsaaAccessibleWindows.h), and what changes is told as WinEvents.
-// The display passes WM_GETOBJECT on (answer); the bridge knows a form's
-// system window through the function it is given.
+// The display passes WM_GETOBJECT on to it (answer) for as long as the
+// bridge lives.
 class MsaaBridgeWindows final : public AccessibleObserver {
 public:
-    // The system's handle of the window that shows a top-level window, as a
-    // number; 0 for none.
-    using NativeWindowOf = std::function<std::uintptr_t(HWND)>;
+    // WM_GETOBJECT's answer for a system window; see answer.
+    using Answer = std::function<bool(std::uintptr_t nativeWindow, std::uintptr_t wParam,
+                                      std::intptr_t objectId, std::intptr_t& result)>;
 
-    // wake ends the display's wait for input, so that what an action of a
-    // client's has posted is handled at once: a client's calls arrive while
-    // the display waits, and post nothing the display would see.
-    static std::unique_ptr<MsaaBridgeWindows> open(NativeWindowOf nativeWindowOf,
-                                                   std::function<void()> wake);
+    // What the bridge needs of the display.
+    struct Display {
+        // The system's handle of the window that shows a top-level window,
+        // as a number; 0 for none.
+        std::function<std::uintptr_t(HWND)> nativeWindowOf;
+        // Ends the display's wait for input, so that what a client's action
+        // has posted is handled at once: a client's calls arrive while the
+        // display waits, and post nothing the display would see.
+        std::function<void()> wake;
+        // Sets who answers WM_GETOBJECT: the bridge, and none once it goes.
+        std::function<void(Answer)> setAnswer;
+    };
+
+    static std::unique_ptr<MsaaBridgeWindows> open(Display display);
 
     MsaaBridgeWindows(const MsaaBridgeWindows&) = delete;
     MsaaBridgeWindows& operator=(const MsaaBridgeWindows&) = delete;
@@ -42,14 +51,10 @@ public:
                 std::intptr_t& result) const;
 
 private:
-    MsaaBridgeWindows(NativeWindowOf nativeWindowOf, std::function<void()> wake)
-        : nativeWindowOf_(std::move(nativeWindowOf)), wake_(std::move(wake))
-    {
-    }
+    explicit MsaaBridgeWindows(Display display) : display_(std::move(display)) {}
 
     std::uintptr_t nativeWindowOfForm(TForm& form) const;
 
-    NativeWindowOf nativeWindowOf_;
-    std::function<void()> wake_;
+    Display display_;
     std::vector<std::shared_ptr<AccessibleFormSource>> sources_;
 };
