@@ -216,6 +216,8 @@ TModalResult TForm::ShowModal()
     const bool disableMain = main != nullptr && main != this && main->HandleAllocated();
     if (disableMain) {
         EnableWindow(main->Handle(), false);
+        // Its controls take no input now, which a screen reader is told.
+        main->AccessibleChanged(accessible::Change::State);
     }
     Show();
     MSG message;
@@ -234,6 +236,7 @@ TModalResult TForm::ShowModal()
         // As when any dialog closes, its owner gets the focus back.
         const HWND owner = main->Handle();
         EnableWindow(owner, true);
+        main->AccessibleChanged(accessible::Change::State);
         SetForegroundWindow(owner);
     }
     return modalResult_;
