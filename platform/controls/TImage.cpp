@@ -4,7 +4,10 @@
 #include "platform/graphics/PictureScaling.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
+#include "platform/graphics/TGraphic.h"
 #include "platform/graphics/TPicture.h"
+
+#include <string>
 
 namespace {
 
@@ -32,6 +35,7 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(std::make
     picture_->OnChange = [this](TObject*) {
         scaled_.reset();
         Invalidate();
+        AccessibleChanged(accessible::Change::Content);
     };
 }
 
@@ -45,6 +49,21 @@ void TImage::SetProportional(bool Value)
     proportional_ = Value;
     scaled_.reset();
     Invalidate();
+}
+
+void TImage::DescribeAccessible(accessible::Node& Node) const
+{
+    TGraphicControl::DescribeAccessible(Node);
+    Node.role = accessible::Role::Image;
+    const TGraphic* graphic = picture_->Graphic();
+    if (graphic == nullptr || graphic->Empty()) {
+        Node.description = "Brak obrazu";
+        return;
+    }
+    Node.imageWidth = graphic->Width();
+    Node.imageHeight = graphic->Height();
+    Node.description = std::to_string(Node.imageWidth) + " \u00D7 " +
+                       std::to_string(Node.imageHeight) + " pikseli";
 }
 
 void TImage::Paint(TCanvas& Canvas)

@@ -56,6 +56,10 @@ public:
     void setTitle(HWND window, const std::string& titleUtf8) override;
     // Answers the drag source (XdndStatus) for the window under it.
     void answerDragOver(HWND window, bool accepted, const RECT& area) override;
+    bool watchDescriptor(int descriptor) override;
+    void unwatchDescriptor(int descriptor) override;
+    // Where the server has the client's top-left corner, frame or none.
+    bool clientOrigin(HWND window, POINT& origin) const override;
     int dotsPerInch() const override;
     bool lost() const override;
     std::string name() const override;

@@ -68,6 +68,8 @@ struct DisplayEvent {
         // refusedUtf8, what the display could not take as a file of this
         // computer, each naming it and why.
         Drop,
+        // A descriptor the display was asked to watch has input; no window.
+        DescriptorReady,
     };
 
     Kind kind = Kind::Expose;
@@ -78,7 +80,9 @@ struct DisplayEvent {
     bool alt = false;
     bool shift = false;
     bool control = false;
-    DisplayArea area; // for Expose
+    DisplayArea area;    // for Expose
+    int descriptor = -1; // for DescriptorReady
+    // For Drop.
     std::vector<std::filesystem::path> files;
     std::vector<std::string> refusedUtf8;
 };

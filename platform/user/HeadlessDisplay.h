@@ -32,6 +32,8 @@ public:
     void setBusyCursor(HWND window, bool busy) override;
     void setTitle(HWND window, const std::string& titleUtf8) override;
     void answerDragOver(HWND window, bool accepted, const RECT& area) override;
+    // Where a window manager would put the client: at the place asked for.
+    bool clientOrigin(HWND window, POINT& origin) const override;
     int dotsPerInch() const override { return dotsPerInch_; }
     bool lost() const override { return lost_; }
     std::string name() const override { return "headless display"; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ struct State {
     WPARAM nextDrop = 1;
     std::unique_ptr<DisplayBackend> backend;
     ErrorBoxWithoutDisplay errorBoxWithoutDisplay;
+    std::map<int, std::function<void()>> watched;
 };
 
 // WindowState.cpp

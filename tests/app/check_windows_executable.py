@@ -62,6 +62,10 @@ LOADED_ON_FIRST_FILE = {"ole32.dll", "windowscodecs.dll", "combase.dll"}
 # The shell's library, which reads files dropped on the window: loaded when
 # the first drop arrives, not imported.
 LOADED_ON_FIRST_DROP = {"shell32.dll"}
+# Those that it loads only when a screen reader first asks for the window's
+# objects (the accessibility library, COM's automation types): not imported
+# either.
+LOADED_ON_FIRST_CLIENT = {"oleacc.dll", "oleaut32.dll", "ole32.dll"}
 
 
 class Invalid(Exception):
@@ -262,6 +266,9 @@ def main():
     early = sorted(name for name in libraries if name.lower() in LOADED_ON_FIRST_DROP)
     report(not early, "the shell's library is loaded on the first drop, not imported" +
            (f": imports {', '.join(early)}" if early else ""))
+    asked = sorted(name for name in libraries if name.lower() in LOADED_ON_FIRST_CLIENT)
+    report(not asked, "the accessibility libraries are loaded when a screen reader first asks, "
+           "not imported" + (f": imports {', '.join(asked)}" if asked else ""))
     report(bool(pe.dll_characteristics & DLL_CHARACTERISTICS_TERMINAL_SERVER_AWARE),
            f"DLL characteristics {pe.dll_characteristics:#06x}: terminal-server aware "
            f"({DLL_CHARACTERISTICS_TERMINAL_SERVER_AWARE:#06x})")
