@@ -118,14 +118,21 @@ echo "ok package installs a desktop entry that validates"
 
 start_xvfb
 
+# The first shown window whose title matches the pattern, waited for a
+# few seconds; empty if none shows.
+shown_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && break
+    sleep 0.05
+  done
+  echo "$found"
+}
+
 "$program" &
 program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Odejmowanie bitmap\.$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+window=$(shown_window '^Odejmowanie bitmap\.$')
 [ -n "$window" ] || fail "the installed program showed no window"
 
 # The menu names the program as its window is titled, without the title's
@@ -174,12 +181,7 @@ exec_line=$(key Exec)
 read -r -a command <<<"${exec_line/\%F/}"
 "$root/bin/${command[0]}" "$work/a.png" "$work/b.jpg" &
 program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Odejmowanie bitmap\. \(A 40' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+window=$(shown_window '^Odejmowanie bitmap\. \(A 40')
 [ -n "$window" ] || fail "the installed program showed no window for the two files"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Odejmowanie bitmap. (A 40 × 30, B 50 × 20)" ] || fail "the title is \"$title\""
