@@ -20,9 +20,10 @@ driver's X server), and the checks are those that concern the program
 rather than Wine: its title, the client's size, the outer rectangle and the
 frame as the system has them (asked of a helper program in the same
 session, since the X side shows only Wine's mapping of them), the panes
-before and after Space, Enter and a click, both ways of closing, the
-system's error box of a build with a damaged form and of a build that runs
-out of graphics handles, the focus rectangle while another client's window has the focus,
+before and after Space, Enter and a click, both ways of closing and a quit
+posted to the program's thread by another program, the system's error box
+of a build with a damaged form and of a build that runs out of graphics
+handles, the focus rectangle while another client's window has the focus,
 the window at 144 dpi (the user's LogPixels in the session's prefix); and,
 given the Linux program, the window next to the Linux one's, pixel for
 pixel.
@@ -88,6 +89,7 @@ def wine_checks(args):
         window_checks.SIZE,
         window_checks.OUTER_RECT_WINE,
         *CLICK_AND_CLOSING,
+        closing_checks.QUIT_POSTED,
         error_box_checks.DAMAGED_FORM_WINE,
         focus_checks.FOCUS_CUE,
         error_box_checks.TIGHT_HANDLES_WINE,

@@ -3,6 +3,7 @@ which ends the program with 0 and says nothing on stderr."""
 
 from .common import CheckFailed
 from .context import Check
+from .layout import MAIN_TITLE
 
 
 def closes(context, close):
@@ -33,8 +34,17 @@ def destroy_window(context, app, window):
     context.session.run("xdotool", "windowclose", str(window.id))
 
 
+def post_quit(context, app, window):
+    # Another program of the session posts WM_QUIT to the thread of the
+    # window, as a task manager asking the program to end does.
+    if context.session.probe("quit", MAIN_TITLE) is None:
+        raise CheckFailed(f"the system knows no window {MAIN_TITLE!r}" + app.why_not())
+
+
 ALT_F4 = Check("Alt+F4 ends the program with 0", lambda context: closes(context, alt_f4))
 DELETE_WINDOW = Check("WM_DELETE_WINDOW ends the program with 0",
                       lambda context: closes(context, delete_window))
 DESTROYED = Check("the window destroyed from outside ends the program with 0",
                   lambda context: closes(context, destroy_window))
+QUIT_POSTED = Check("WM_QUIT posted from outside ends the program with 0",
+                    lambda context: closes(context, post_quit))

@@ -225,7 +225,9 @@ class Session:
         if result.returncode == 1:
             return None
         if result.returncode != 0:
-            raise CheckFailed(f"windows_probe {' '.join(argv)} ended with {result.returncode}")
+            said = result.stdout.decode("utf-8", errors="replace").strip()
+            raise CheckFailed(f"windows_probe {' '.join(argv)} ended with {result.returncode}" +
+                              (f": {said}" if said else ""))
         facts = {}
         for line in result.stdout.decode("utf-8", errors="replace").splitlines():
             key, _, value = line.partition("=")
