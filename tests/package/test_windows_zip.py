@@ -54,18 +54,38 @@ def make_zip(build, work):
     return os.path.join(out, zips[0])
 
 
-def check_contents(path, folder, source, build):
+def users_text(source, version):
+    """The text for Windows users as the zip must carry it: the repository's
+    copy with the version filled in and Windows line ends."""
+    with open(os.path.join(source, "packaging", "README-windows.txt"), "rb") as f:
+        text = f.read()
+    if b"\r" in text:
+        fail("packaging/README-windows.txt has CR line ends of its own")
+    return text.replace(b"@PROJECT_VERSION@", version.encode()).replace(b"\n", b"\r\n")
+
+
+def check_contents(path, folder, source, version):
     with zipfile.ZipFile(path) as archive:
         names = sorted(name for name in archive.namelist() if not name.endswith("/"))
         expected = sorted(f"{folder}/{name}"
-                          for name in ("odejmowanie.exe", "README.md", "LICENSE.txt"))
+                          for name in ("odejmowanie.exe", "README.txt", "LICENSE.txt"))
         if names != expected:
             fail(f"the zip holds {names}, not {expected}")
-        for name, original in (("README.md", "README.md"), ("LICENSE.txt", "LICENSE")):
-            with open(os.path.join(source, original), "rb") as f:
-                if archive.read(f"{folder}/{name}") != f.read():
-                    fail(f"the zip's {name} differs from the repository's {original}")
-    print(f"ok the zip holds the program, the README and the licence: {os.path.basename(path)}")
+
+        readme = archive.read(f"{folder}/README.txt")
+        if readme != users_text(source, version):
+            fail("the zip's README.txt is not packaging/README-windows.txt with the version "
+                 f"and Windows line ends: {readme[:200]!r}")
+        # It sends the user to the folder and the files the zip really holds.
+        for wanted in (folder, "odejmowanie.exe", "LICENSE.txt"):
+            if wanted.encode() not in readme.replace(b"\r\n", b" "):
+                fail(f"the zip's README.txt does not name {wanted}")
+
+        with open(os.path.join(source, "LICENSE"), "rb") as f:
+            if archive.read(f"{folder}/LICENSE.txt") != f.read():
+                fail("the zip's LICENSE.txt differs from the repository's LICENSE")
+    print("ok the zip holds the program, the text for Windows users and the licence: "
+          f"{os.path.basename(path)}")
 
 
 def check_program_file(program, source):
@@ -108,9 +128,10 @@ def main():
 
     work = tempfile.mkdtemp(prefix="odej-zip-")
     try:
-        folder = FOLDER.format(version=version_of(args.build))
+        version = version_of(args.build)
+        folder = FOLDER.format(version=version)
         path = make_zip(args.build, work)
-        check_contents(path, folder, args.source, args.build)
+        check_contents(path, folder, args.source, version)
         unpacked = os.path.join(work, "unpacked")
         with zipfile.ZipFile(path) as archive:
             archive.extractall(unpacked)
