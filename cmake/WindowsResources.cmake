@@ -3,7 +3,8 @@
 # as RCDATA "TFORM1", the icon group "MAINICON", the version information and
 # the manifest. Included by resources/CMakeLists.txt after the form compiler's
 # rule.
-# The names the .rc template uses for the files it compiles in.
+# The names the .rc template uses for the files it compiles in; the
+# copyright holder and notice come from cmake/Licence.cmake.
 set(ODEJ_FORM_BINARY ${form_binary})
 set(ODEJ_ICON_FILE ${main_icon})
 set(ODEJ_MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/odejmowanie.manifest)

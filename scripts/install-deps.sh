@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb openbox xdotool x11-utils imagemagick python3 pyflakes3 libxtst-dev
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev lintian
   file
 )
 if [ "${1:-}" != "--no-windows" ]; then

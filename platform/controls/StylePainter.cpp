@@ -27,15 +27,14 @@ TRect inset(const TRect& r, int by)
     return TRect{r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
 
-void dottedFrame(TCanvas& canvas, const TRect& r, TColor color)
+// The pixel's colour inverted, an exclusive or with white: it differs from
+// what was there on any face, dark or light. A pixel that cannot be read
+// (outside the surface or its clip) is left alone.
+void invertPixel(TCanvas& canvas, int x, int y)
 {
-    for (int x = r.left; x < r.right; x += 2) {
-        canvas.SetPixel(x, r.top, color);
-        canvas.SetPixel(x, r.bottom - 1, color);
-    }
-    for (int y = r.top; y < r.bottom; y += 2) {
-        canvas.SetPixel(r.left, y, color);
-        canvas.SetPixel(r.right - 1, y, color);
+    const TColor under = canvas.GetPixel(x, y);
+    if (under != static_cast<TColor>(CLR_INVALID)) {
+        canvas.SetPixel(x, y, under ^ clWhite);
     }
 }
 
@@ -62,7 +61,42 @@ void drawPushButton(TCanvas& canvas, const TRect& rect, std::string_view caption
     canvas.Brush().Style = TBrushStyle::bsClear;
     canvas.TextRect(text, caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (focused) {
-        dottedFrame(canvas, inset(rect, 4), clBlack);
+        drawFocusRect(canvas, inset(rect, 4));
+    }
+}
+
+void drawFocusRect(TCanvas& canvas, const TRect& rect)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        return;
+    }
+    const int lastX = rect.right - 1;
+    const int lastY = rect.bottom - 1;
+    // Every other pixel along each edge, counted from the top-left corner.
+    // An inverted pixel inverted again is back as it was, so each pixel of
+    // the frame is visited once: the corners belong to the top and bottom
+    // rows only.
+    const auto onPattern = [&](int x, int y) {
+        const bool onRow = (y == rect.top || y == lastY) && (x - rect.left) % 2 == 0;
+        const bool onColumn = (x == rect.left || x == lastX) && (y - rect.top) % 2 == 0;
+        return onRow || onColumn;
+    };
+    const auto visit = [&](int x, int y) {
+        if (onPattern(x, y)) {
+            invertPixel(canvas, x, y);
+        }
+    };
+    for (int x = rect.left; x <= lastX; ++x) {
+        visit(x, rect.top);
+        if (lastY != rect.top) {
+            visit(x, lastY);
+        }
+    }
+    for (int y = rect.top + 1; y < lastY; ++y) {
+        visit(rect.left, y);
+        if (lastX != rect.left) {
+            visit(lastX, y);
+        }
     }
 }
 

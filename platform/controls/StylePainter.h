@@ -14,6 +14,12 @@ namespace StylePainter {
 void drawPushButton(TCanvas& canvas, const TRect& rect, std::string_view caption, bool pressed,
                     bool focused);
 
+// The dotted focus rectangle along the inside of rect: every other pixel of
+// each edge, starting at the top-left corner, inverted rather than painted
+// in a colour, so that it shows on whatever lies under it, in every colour
+// scheme. Drawn twice, it is gone again.
+void drawFocusRect(TCanvas& canvas, const TRect& rect);
+
 // The error sign of the message box: a red disc with a white cross, 32 x 32
 // with its top-left at (x, y).
 void drawErrorSign(TCanvas& canvas, int x, int y);

@@ -85,13 +85,41 @@ TEST(ResourceSection, WhatItDoesNotHoldIsNotFound)
     }
 }
 
-TEST(ResourceSection, TheVersionInformationNamesTheProduct)
+// The copyright notice of LICENSE, and the holder it names after the
+// years.
+struct Notice {
+    std::string line;
+    std::string holder;
+};
+
+Notice licenceNotice()
 {
-    EXPECT_EQ(testing_support::ownVersionString("ProductName"), "odejmowanie");
+    std::ifstream in(ODEJ_LICENSE_FILE);
+    for (std::string line; std::getline(in, line);) {
+        const std::string prefix = "Copyright (c) ";
+        if (line.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const std::size_t years = line.find_first_not_of("0123456789, -", prefix.size());
+        if (years != std::string::npos && years > prefix.size()) {
+            return Notice{line, line.substr(years)};
+        }
+    }
+    return {};
+}
+
+TEST(ResourceSection, TheVersionInformationNamesTheProgramAndItsHolder)
+{
+    // The description is the name the system shows for the running program.
+    EXPECT_EQ(testing_support::ownVersionString("FileDescription"), "Odejmowanie bitmap");
+    EXPECT_EQ(testing_support::ownVersionString("ProductName"), "Odejmowanie bitmap");
     EXPECT_EQ(testing_support::ownVersionString("ProductVersion"), ODEJ_VERSION);
     EXPECT_EQ(testing_support::ownVersionString("FileVersion"), ODEJ_VERSION);
     EXPECT_EQ(testing_support::ownVersionString("OriginalFilename"), "odejmowanie.exe");
-    EXPECT_FALSE(testing_support::ownVersionString("FileDescription").empty());
+    const Notice notice = licenceNotice();
+    ASSERT_FALSE(notice.holder.empty()) << ODEJ_LICENSE_FILE << " names no holder";
+    EXPECT_EQ(testing_support::ownVersionString("CompanyName"), notice.holder);
+    EXPECT_EQ(testing_support::ownVersionString("LegalCopyright"), notice.line);
 }
 
 TEST(ResourceSection, TheManifestTellsTheSystemThatTheProgramScalesItself)
@@ -102,4 +130,40 @@ TEST(ResourceSection, TheManifestTellsTheSystemThatTheProgramScalesItself)
     EXPECT_EQ(testing_support::manifestWindowsSetting(
                   "http://schemas.microsoft.com/SMI/2016/WindowsSettings", "dpiAwareness"),
               "system");
+}
+
+TEST(ResourceSection, TheManifestAsksForTheInvokersRightsOnly)
+{
+    const testing_support::RunLevel runLevel = testing_support::manifestRunLevel();
+    EXPECT_EQ(runLevel.level, "asInvoker");
+    EXPECT_FALSE(runLevel.uiAccess);
+}
+
+TEST(ResourceSection, TheManifestNamesEverySystemTheProgramRunsOn)
+{
+    // Vista, 7, 8, 8.1, and 10 and 11.
+    const std::vector<std::string> expected = {
+        "{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"};
+    EXPECT_EQ(testing_support::manifestSupportedSystems(), expected);
+}
+
+// The system resolved the manifest's dependency: the common controls of
+// version 6 are in the process's activation context, so the message box
+// and every control it loads are theirs. (Their own DllGetVersion would
+// tell 6 on the system, but Wine's copy of version 6 reports 5.81.)
+TEST(ResourceSection, TheProgramGetsVersion6OfTheCommonControls)
+{
+    const std::vector<std::string> assemblies = testing_support::activationContextAssemblies();
+    ASSERT_FALSE(assemblies.empty());
+    EXPECT_EQ(assemblies[0].substr(0, assemblies[0].find(',')), "odejmowanie");
+    std::vector<std::string> controls;
+    for (const std::string& assembly : assemblies) {
+        if (assembly.rfind("Microsoft.Windows.Common-Controls,", 0) == 0) {
+            controls.push_back(assembly);
+        }
+    }
+    ASSERT_EQ(controls.size(), 1u) << ::testing::PrintToString(assemblies);
+    EXPECT_NE(controls[0].find("version=\"6."), std::string::npos) << controls[0];
 }

@@ -382,13 +382,14 @@ TEST_F(MainWindow, APaintThatCannotGetAContextIsDoneAfterTheNextMessage)
 }
 
 // The dotted focus rectangle lies 4 pixels inside the button; its top edge
-// has a dot on every other pixel.
+// has a dot on every other pixel, the button face inverted.
 int focusCueDots()
 {
     const RECT button = Form1->Button1->BoundsRect();
+    const COLORREF dot = GetSysColor(COLOR_BTNFACE) ^ 0xFFFFFFu;
     int dots = 0;
     for (int x = button.left + 4; x < button.right - 4; ++x) {
-        dots += shown(x, button.top + 4) == RGB(0, 0, 0) ? 1 : 0;
+        dots += shown(x, button.top + 4) == dot ? 1 : 0;
     }
     return dots;
 }

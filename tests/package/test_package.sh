@@ -1,21 +1,15 @@
 #!/usr/bin/env bash
 # Makes the Debian package, unpacks it into a temporary root, checks what it
 # installs and states, and starts the installed program on its own Xvfb.
-# Usage: test_package.sh BUILD_DIR SOURCE_DIR
+# Usage: test_package.sh BUILD_DIR SOURCE_DIR [--sanitized]
+# --sanitized: the build is the sanitizers' one, which leaves the fortified
+# functions out (cmake/Hardening.cmake), so lintian's tag for them is not
+# counted.
 set -euo pipefail
 build=$1
 source=$2
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+sanitized=${3:-}
+. "$(dirname "$0")/../support/xvfb_session.sh"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
@@ -59,6 +53,29 @@ while IFS= read -r entry; do
 done < <(tr ',' '\n' <<<"$depends")
 echo "ok package depends on what the binary loads and on its fonts: $depends"
 
+# lintian, as Debian's archive checks packages: no error, no warning and no
+# informational tag either, since those are where it reports missing
+# hardening, sections a stripped binary need not keep and a desktop entry
+# without keywords. Pedantic tags are shown; there are none today.
+lintian_options=(--display-info --pedantic --fail-on error,warning,info)
+[ "$sanitized" = --sanitized ] && lintian_options+=(--suppress-tags hardening-no-fortify-functions)
+status=0
+lintian_report=$(lintian "${lintian_options[@]}" "$deb" 2>&1) || status=$?
+lintian_report=$(grep -v '^running with root privileges' <<<"$lintian_report" || true)
+[ "$status" -eq 0 ] || fail "lintian finds fault with the package (exit $status):"$'\n'"$lintian_report"
+if [ -z "$lintian_report" ]; then
+  echo "ok lintian finds nothing, pedantic tags included"
+else
+  echo "ok lintian finds no error, warning or informational tag; it notes:"$'\n'"$lintian_report"
+fi
+
+# The maintainer is the project's address, the one the changelog signs with.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+signed=$(zcat "$root/share/doc/odejmowanie/changelog.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -n1)
+[ "$maintainer" = "$signed" ] ||
+  fail "the maintainer is \"$maintainer\", the changelog's latest entry signed by \"$signed\""
+echo "ok the maintainer, $maintainer, signs the changelog"
+
 description=$(dpkg-deb -f "$deb" Description)
 [ "$(wc -l <<<"$description")" -ge 3 ] || fail "no long description: $description"
 long_lines=$(awk 'length > 80' <<<"$description")
@@ -99,11 +116,7 @@ if grep -E 'error:|warning:' <<<"$verdict"; then
 fi
 echo "ok package installs a desktop entry that validates"
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 number <&"$fd" || fail "Xvfb did not start"
-export DISPLAY=":$number"
+start_xvfb
 
 "$program" &
 program_pid=$!

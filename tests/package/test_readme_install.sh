@@ -47,7 +47,9 @@ echo "ok the README's steps build, install and package"
 
 expected="bin/odejmowanie
 share/applications/odejmowanie.desktop
-share/doc/odejmowanie/copyright"
+share/doc/odejmowanie/changelog.gz
+share/doc/odejmowanie/copyright
+share/man/man1/odejmowanie.1.gz"
 for size in 16 24 32 48 64 128 256; do
   expected+=$'\n'"share/icons/hicolor/${size}x${size}/apps/odejmowanie.png"
 done

@@ -90,11 +90,12 @@ def check_contents(path, folder, source, version):
 
 def check_program_file(program, source):
     checker = os.path.join(source, "tests", "app", "check_windows_executable.py")
-    checked = subprocess.run([sys.executable, checker, program], capture_output=True, text=True)
+    checked = subprocess.run([sys.executable, checker, program, "--licence",
+                              os.path.join(source, "LICENSE")], capture_output=True, text=True)
     if checked.returncode != 0:
-        fail(f"the unpacked program: {checked.stdout.strip()}")
+        fail(f"the unpacked program: {checked.stdout.strip()}{checked.stderr.strip()}")
     print("ok the unpacked program is a 64-bit program of the windows subsystem "
-          "importing the system's libraries only")
+          "importing the system's libraries only, with its version information and manifest")
 
 
 def run_unpacked(args, program, work):

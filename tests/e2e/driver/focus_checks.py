@@ -7,19 +7,20 @@ from .layout import BUTTON, CLEAR_OF_CONTROLS
 from .panes import unpressed, wait_panes
 
 
-def focus_cue_dots(shot, window):
+def focus_cue_dots(context, shot, window):
     """The dots of the button's focus rectangle on its top edge, which
-    lies 4 pixels inside the button."""
+    lies 4 pixels inside the button: the button face inverted."""
     x, y, width, _ = BUTTON
     row = shot.row(window.x + x + 4, window.y + y + 4, width - 8)
-    return sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == b"\0\0\0")
+    dot = bytes(255 - channel for channel in context.background_colour)
+    return sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == dot)
 
 
 def wait_focus_cue(context, window, dots, when):
     last = {}
 
     def right():
-        last["dots"] = focus_cue_dots(context.session.screenshot(), window)
+        last["dots"] = focus_cue_dots(context, context.session.screenshot(), window)
         return last["dots"] == dots
     if not poll_until(right):
         raise CheckFailed(f"{when} the focus rectangle has {last['dots']} dots, "
