@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libx11-dev libfontconfig-dev libfreetype-dev fonts-urw-base35
+  libx11-dev libfontconfig-dev libfreetype-dev fonts-urw-base35 libpng-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb openbox xdotool x11-utils imagemagick python3 pyflakes3 libxtst-dev

@@ -137,8 +137,11 @@ void TApplication::ShowException(const Exception& E)
     const CodePage& codePage = CodePage::centralEuropean();
     const HWND owner =
         mainForm_ != nullptr && mainForm_->HandleAllocated() ? mainForm_->Handle() : HWND{};
-    if (!display->lost() &&
-        !display->showErrorBox(owner, codePage.toUtf8(title_), codePage.toUtf8(text))) {
+    // A message that carries UTF-8 gives the system's box that, whole; the
+    // platform's own box draws in 1250 and shows the escaped message.
+    const std::string textUtf8 =
+        E.MessageUtf8().empty() ? codePage.toUtf8(text) : ExceptionText(E.MessageUtf8());
+    if (!display->lost() && !display->showErrorBox(owner, codePage.toUtf8(title_), textUtf8)) {
         try {
             TMessageForm box(nullptr, title_, text);
             box.ShowModal();

@@ -6,9 +6,9 @@
 
 namespace {
 
-// Larger bitmaps are refused rather than attempted: 256 MiB of pixels is far
-// beyond anything the program shows.
-constexpr std::size_t maxBitmapBytes = std::size_t{256} << 20;
+// Larger bitmaps are refused rather than attempted: 400 MB holds a picture
+// at the readers' limit, 100 million pixels of 32 bits.
+constexpr std::size_t maxBitmapBytes = std::size_t{400'000'000};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ScopedDeviceContext.h"
 #include "platform/graphics/BmpDecoder.h"
+#include "platform/graphics/PictureFile.h"
 
 #include <string>
 #include <utility>
@@ -161,6 +162,12 @@ void TBitmap::ReadData(TStream& Stream)
     }
     std::vector<std::uint8_t> storage;
     LoadFromBytes(Stream.ReadView(length, storage));
+}
+
+void TBitmap::LoadFromFile(const std::filesystem::path& FileName)
+{
+    SetImage(loadPictureFile(FileName));
+    Changed();
 }
 
 void TBitmap::LoadFromBytes(std::span<const std::uint8_t> bytes)

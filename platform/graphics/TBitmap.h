@@ -7,6 +7,7 @@
 #include "platform/graphics/TGraphic.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -50,6 +51,9 @@ public:
     // Reads a 32-bit length, then a bitmap file of that many bytes; a length
     // of 0 leaves the bitmap empty.
     void ReadData(TStream& Stream) override;
+    // Reads a BMP, PNG or JPEG file (PictureFile.h). On failure the bitmap
+    // keeps what it had.
+    void LoadFromFile(const std::filesystem::path& FileName);
 
     TColor TransparentColor() const { return transparentColor_; }
     void SetTransparentColor(TColor Value);

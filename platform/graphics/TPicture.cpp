@@ -75,6 +75,14 @@ void TPicture::ReadData(TStream& Stream)
     Changed();
 }
 
+void TPicture::LoadFromFile(const std::filesystem::path& FileName)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromFile(FileName);
+    TakeGraphic(std::move(bitmap));
+    Changed();
+}
+
 void TPicture::TakeGraphic(std::unique_ptr<TGraphic> graphic)
 {
     graphic_ = std::move(graphic);

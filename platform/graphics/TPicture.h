@@ -3,6 +3,7 @@
 #include "platform/classes/TNotifyEvent.h"
 #include "platform/classes/TPersistent.h"
 
+#include <filesystem>
 #include <memory>
 
 class TBitmap;
@@ -29,6 +30,13 @@ public:
     // then that graphic's own data. A class name that names no graphic class
     // leaves the picture empty.
     void ReadData(TStream& Stream);
+
+    // Reads a BMP, PNG or JPEG file into a new TBitmap, which replaces what
+    // the picture holds, and reports the change. The format is told by the
+    // file's first bytes. On failure (EFOpenError, EInvalidGraphic,
+    // EOutOfResources, each naming the file and why) the picture keeps
+    // what it had.
+    void LoadFromFile(const std::filesystem::path& FileName);
 
     TNotifyEvent OnChange;
 

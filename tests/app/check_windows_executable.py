@@ -55,6 +55,10 @@ DPI_SETTINGS = {
 # The system's own libraries: the kernel, graphics and windows, and the C
 # runtime every copy of the system carries.
 SYSTEM_LIBRARIES = {"kernel32.dll", "gdi32.dll", "user32.dll", "msvcrt.dll"}
+# System libraries that the program loads only when a picture file asks for
+# them (COM, and through it the imaging component), so that start-up does
+# not pay for them: they must not be imported.
+LOADED_ON_FIRST_FILE = {"ole32.dll", "windowscodecs.dll", "combase.dll"}
 
 
 class Invalid(Exception):
@@ -249,6 +253,9 @@ def main():
     report(bool(libraries) and not foreign,
            f"imports {', '.join(libraries) or 'nothing'}" +
            (f"; not the system's: {', '.join(foreign)}" if foreign else ""))
+    early = sorted(name for name in libraries if name.lower() in LOADED_ON_FIRST_FILE)
+    report(not early, "the picture codecs' libraries are loaded on the first file, not imported" +
+           (f": imports {', '.join(early)}" if early else ""))
     report(bool(pe.dll_characteristics & DLL_CHARACTERISTICS_TERMINAL_SERVER_AWARE),
            f"DLL characteristics {pe.dll_characteristics:#06x}: terminal-server aware "
            f"({DLL_CHARACTERISTICS_TERMINAL_SERVER_AWARE:#06x})")

@@ -7,6 +7,10 @@
 #include "platform/classes/TMemoryStream.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/BmpDecoder.h"
+#include "platform/graphics/ExifOrientation.h"
+#include "platform/graphics/JpegDecoder.h"
+#include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PngDecoder.h"
 #include "platform/graphics/TPicture.h"
 #include "tests/support/TestBitmaps.h"
 #include "tests/support/TestResources.h"
@@ -64,5 +68,35 @@ TEST(FuzzCorpus, BitmapsLoadOrFailCleanly)
         } catch (const Exception&) {
         }
         ASSERT_EQ(liveGdiHandleCount(), handles) << file;
+    }
+}
+
+TEST(FuzzCorpus, PngsAndJpegsLoadOrFailCleanly)
+{
+    for (const char* target : {"png", "jpeg"}) {
+        const std::vector<std::filesystem::path> files = corpus(target);
+        ASSERT_FALSE(files.empty()) << target;
+        const std::size_t handles = liveGdiHandleCount();
+        for (const auto& file : files) {
+            const testing_support::Bytes bytes = testing_support::readFile(file.string());
+            try {
+                decodePictureBytes(bytes);
+            } catch (const Exception&) {
+            }
+            ASSERT_EQ(liveGdiHandleCount(), handles) << file;
+        }
+    }
+}
+
+TEST(FuzzCorpus, OrientationsAreOneOfTheEight)
+{
+    const std::vector<std::filesystem::path> files = corpus("exif");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        const testing_support::Bytes bytes = testing_support::readFile(file.string());
+        for (const int orientation : {readJpegOrientation(bytes), readExifOrientation(bytes)}) {
+            EXPECT_GE(orientation, 1) << file;
+            EXPECT_LE(orientation, 8) << file;
+        }
     }
 }

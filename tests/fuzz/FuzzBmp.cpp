@@ -17,7 +17,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
-        auto image = decodeBmpFile(std::span<const std::uint8_t>(data, size));
+        // A lower pixel limit than the program's keeps each input quick.
+        auto image =
+            decodeBmpFile(std::span<const std::uint8_t>(data, size), PictureLimits{4'000'000});
         (void)image;
     } catch (const Exception&) {
     }
