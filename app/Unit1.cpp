@@ -17,15 +17,8 @@ constexpr PublishedField fields[] = {
     publishedField<&TForm1Members::Label4>("Label4"),
 };
 
-// The handler is called only once the form is complete, so the cast from
-// the members to the whole form is sound by then.
 constexpr PublishedMethod methods[] = {
-    {"Button1Click",
-     [](void* members) -> TNotifyEvent {
-         return [members](TObject* Sender) {
-             static_cast<TForm1*>(static_cast<TForm1Members*>(members))->Button1Click(Sender);
-         };
-     }},
+    publishedMethod<&TForm1::Button1Click>("Button1Click"),
 };
 
 } // namespace

@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb openbox xdotool x11-utils imagemagick python3 pyflakes3 libxtst-dev
   desktop-file-utils dpkg-dev lintian
-  file
+  file strace
 )
 if [ "${1:-}" != "--no-windows" ]; then
   packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine)

@@ -33,6 +33,20 @@ template <auto Member> bool bind(void* members, TComponent* component)
     return true;
 }
 
+template <typename> struct HandlerOf;
+template <typename Form> struct HandlerOf<void (Form::*)(TObject*)> {
+    using Owner = Form;
+};
+
+// The root is still being constructed while its stream is read, so it is
+// taken as the handler's class only when the event fires, once the whole
+// object exists.
+template <auto Handler> TNotifyEvent bindHandler(TComponent* root)
+{
+    using Form = typename HandlerOf<decltype(Handler)>::Owner;
+    return [root](TObject* Sender) { (static_cast<Form*>(root)->*Handler)(Sender); };
+}
+
 } // namespace published_detail
 
 // The field for a member of the members' object, a pointer to a component
@@ -44,11 +58,21 @@ template <auto Member> constexpr PublishedField publishedField(std::string_view 
     return PublishedField{name, &published_detail::bind<Member>};
 }
 
-// A handler that an event of the stream may name.
+// A handler that an event of the stream may name: a method of the root
+// component's class, called on the root.
 struct PublishedMethod {
     std::string_view name;
-    TNotifyEvent (*bind)(void* members);
+    TNotifyEvent (*bind)(TComponent* root);
 };
+
+// The handler for a method of the root's class, by the name the stream
+// gives it:
+//
+//     publishedMethod<&TForm1::Button1Click>("Button1Click")
+template <auto Handler> constexpr PublishedMethod publishedMethod(std::string_view name)
+{
+    return PublishedMethod{name, &published_detail::bindHandler<Handler>};
+}
 
 // What a form class shows its form stream: its own class, its members and
 // its handlers, and the object that holds those members.

@@ -144,7 +144,7 @@ TNotifyEvent TReader::method(std::string_view name) const
 {
     for (const PublishedMethod& published : published_.methods) {
         if (published.name == name) {
-            return published.bind(published_.members);
+            return published.bind(&root_);
         }
     }
     throw EReadError(nameOf(root_) + " has no method " + std::string(name));

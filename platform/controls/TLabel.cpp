@@ -29,15 +29,36 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
     SetHeight(17);
 }
 
+void TLabel::SetAlignment(TAlignment Value)
+{
+    if (Value != alignment_) {
+        alignment_ = Value;
+        Invalidate();
+    }
+}
+
 void TLabel::SetAutoSize(bool Value)
 {
     autoSize_ = Value;
     AdjustBounds();
 }
 
+void TLabel::SetTransparent(bool Value)
+{
+    if (Value != transparent_) {
+        transparent_ = Value;
+        Invalidate();
+    }
+}
+
+// The lines break elsewhere, so the text is drawn anew even where the size
+// stays.
 void TLabel::SetWordWrap(bool Value)
 {
-    wordWrap_ = Value;
+    if (Value != wordWrap_) {
+        wordWrap_ = Value;
+        Invalidate();
+    }
     AdjustBounds();
 }
 

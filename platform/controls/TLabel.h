@@ -12,11 +12,11 @@ public:
     static const ClassInfo& classInfo();
 
     TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment Value) { alignment_ = Value; }
+    void SetAlignment(TAlignment Value);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool Value);
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool Value) { transparent_ = Value; }
+    void SetTransparent(bool Value);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value);
 

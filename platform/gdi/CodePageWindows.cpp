@@ -1,49 +1,13 @@
 // The code pages through the system's own conversions, on Windows.
 
 #include "platform/gdi/CodePageConversion.h"
+#include "platform/gdi/Utf8.h"
 
 #include <windows.h>
 
 namespace {
 
 constexpr char32_t replacementCharacter = U'\uFFFD';
-
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-bool isValidUtf8(std::string_view utf8)
-{
-    if (utf8.empty()) {
-        return true;
-    }
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                               static_cast<int>(utf8.size()), nullptr, 0) > 0;
-}
-
-// The system says only that a text is not valid UTF-8, not where: the
-// offset is that of the first character after the longest valid prefix
-// that ends between characters.
-std::size_t firstInvalidOffset(std::string_view utf8)
-{
-    std::size_t valid = 0;
-    for (std::size_t end = 1; end <= utf8.size(); ++end) {
-        if (end < utf8.size() && isContinuationByte(utf8[end])) {
-            continue;
-        }
-        if (!isValidUtf8(utf8.substr(0, end))) {
-            return valid;
-        }
-        valid = end;
-    }
-    return std::string_view::npos;
-}
-
-std::size_t utf8Length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
 
 // The system maps the bytes that a single-byte code page leaves undefined
 // to the C1 controls U+0080 to U+009F, which no such code page defines as
@@ -91,41 +55,29 @@ std::optional<std::string> fromUtf8(int codePage, std::string_view utf8, std::si
     if (!IsValidCodePage(static_cast<UINT>(codePage))) {
         return fail(std::string_view::npos);
     }
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(utf8.size(), L'\0');
-    const int units =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), size);
-    if (units <= 0) {
-        return fail(firstInvalidOffset(utf8));
-    }
-    wide.resize(static_cast<std::size_t>(units));
-
-    // One character at a time, so that the one the code page lacks is known
-    // by its offset; no best fit, which would turn a missing letter into a
-    // different one.
+    // One character at a time, so that the first one that is not valid
+    // UTF-8 or that the code page lacks is known by its offset; no best
+    // fit, which would turn a missing letter into a different one. A
+    // single-byte code page has nothing beyond the 16-bit range.
     std::string out;
-    out.reserve(wide.size());
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < wide.size();) {
-        const bool pair =
-            i + 1 < wide.size() && IS_HIGH_SURROGATE(wide[i]) && IS_LOW_SURROGATE(wide[i + 1]);
-        const int count = pair ? 2 : 1;
-        const char32_t c = pair ? 0x10000 + ((static_cast<char32_t>(wide[i]) - 0xD800) << 10) +
-                                      (static_cast<char32_t>(wide[i + 1]) - 0xDC00)
-                                : static_cast<char32_t>(wide[i]);
+    out.reserve(utf8.size());
+    for (std::size_t offset = 0; offset < utf8.size();) {
+        const Utf8Character character = decodeUtf8(utf8, offset);
+        if (character.length == 0 || character.codePoint > 0xFFFF ||
+            isC1Control(character.codePoint)) {
+            return fail(offset);
+        }
+        const wchar_t unit = static_cast<wchar_t>(character.codePoint);
         char bytes[8];
         BOOL usedDefault = FALSE;
-        const int written = isC1Control(c)
-                                ? 0
-                                : WideCharToMultiByte(static_cast<UINT>(codePage),
-                                                      WC_NO_BEST_FIT_CHARS, wide.data() + i, count,
-                                                      bytes, sizeof bytes, nullptr, &usedDefault);
+        const int written =
+            WideCharToMultiByte(static_cast<UINT>(codePage), WC_NO_BEST_FIT_CHARS, &unit, 1, bytes,
+                                sizeof bytes, nullptr, &usedDefault);
         if (written != 1 || usedDefault) {
             return fail(offset);
         }
         out += bytes[0];
-        offset += utf8Length(c);
-        i += static_cast<std::size_t>(count);
+        offset += character.length;
     }
     return out;
 }

@@ -34,6 +34,23 @@ template <typename Object> void moveSelection(Object* from, Object* to)
     }
 }
 
+// Selects a bitmap or a font: held and heldObject name the context's handle
+// and object of that kind.
+template <typename Handle, typename Object>
+Handle selectObject(HDC dc, Handle handle, Handle DeviceContextObject::*held,
+                    Object* DeviceContextObject::*heldObject)
+{
+    DeviceContextObject* context = findContext(dc);
+    Object* object = handle ? table().find<Object>(handle.value) : nullptr;
+    if (context == nullptr || (handle && object == nullptr)) {
+        return Handle{};
+    }
+    const Handle previous = context->*held;
+    moveSelection(context->*heldObject, object);
+    context->select(handle, object);
+    return previous;
+}
+
 } // namespace
 
 HDC CreateCompatibleDC(HDC)
@@ -57,29 +74,13 @@ bool DeleteDC(HDC dc)
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
 {
-    DeviceContextObject* context = findContext(dc);
-    BitmapObject* object = bitmap ? table().find<BitmapObject>(bitmap.value) : nullptr;
-    if (context == nullptr || (bitmap && object == nullptr)) {
-        return HBITMAP{};
-    }
-    const HBITMAP previous = context->bitmapHandle;
-    moveSelection(context->bitmap, object);
-    context->selectBitmap(bitmap, object);
-    return previous;
+    return selectObject(dc, bitmap, &DeviceContextObject::bitmapHandle,
+                        &DeviceContextObject::bitmap);
 }
 
 HFONT SelectObject(HDC dc, HFONT font)
 {
-    DeviceContextObject* context = findContext(dc);
-    FontObject* object = font ? table().find<FontObject>(font.value) : nullptr;
-    if (context == nullptr || (font && object == nullptr)) {
-        return HFONT{};
-    }
-    const HFONT previous = context->fontHandle;
-    moveSelection(context->font, object);
-    context->fontHandle = font;
-    context->font = object;
-    return previous;
+    return selectObject(dc, font, &DeviceContextObject::fontHandle, &DeviceContextObject::font);
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color)

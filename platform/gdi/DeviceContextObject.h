@@ -21,8 +21,7 @@ public:
 
     DeviceContextObject() : GdiObject(objectKind) {}
 
-    // Set through selectBitmap, which keeps them and the drawable area in
-    // step.
+    // Set through select, which keeps them and the drawable area in step.
     HBITMAP bitmapHandle;
     // Kept beside the handle so that pixel access needs no second look-up.
     // The table refuses to delete a selected bitmap, so it cannot dangle.
@@ -32,7 +31,8 @@ public:
     // The palette that palette-index colours refer to.
     std::span<const COLORREF> palette;
 
-    // The selected font, kept like the bitmap; null means the default font.
+    // The selected font, kept like the bitmap and set through select; null
+    // means the default font.
     HFONT fontHandle;
     FontObject* font = nullptr;
     // Colour references as given; they are resolved when text is drawn.
@@ -48,7 +48,7 @@ public:
 
     // Whether the bitmap pixel at (x, y) may be drawn or read: inside the
     // bitmap and the clip rect. One range test per axis, against the area
-    // that selectBitmap and setClip work out beforehand.
+    // that select and setClip work out beforehand.
     bool drawable(int x, int y) const
     {
         return static_cast<unsigned>(x - drawableArea.left) < drawableWidth &&
@@ -94,12 +94,18 @@ public:
         updateDrawableArea();
     }
 
-    void selectBitmap(HBITMAP handle, BitmapObject* object)
+    void select(HBITMAP handle, BitmapObject* object)
     {
         bitmapHandle = handle;
         bitmap = object;
         surface = object != nullptr ? object->surface() : PixelSurface{};
         updateDrawableArea();
+    }
+
+    void select(HFONT handle, FontObject* object)
+    {
+        fontHandle = handle;
+        font = object;
     }
 
     // The bitmap's rectangle within the clip rect, and its size; never

@@ -1,5 +1,7 @@
 #include "platform/gdi/FontObject.h"
 
+#include "platform/gdi/FontFaceCache.h"
+
 #include <new>
 
 namespace {
@@ -9,7 +11,7 @@ constexpr int normalWeight = 400;
 
 } // namespace
 
-FontObject::FontObject(std::shared_ptr<font_face::Face> face, std::uint8_t charSet)
+FontObject::FontObject(std::shared_ptr<FontFace> face, std::uint8_t charSet)
     : GdiObject(objectKind), face_(std::move(face)), charSet_(charSet)
 {
 }
@@ -22,13 +24,13 @@ std::unique_ptr<FontObject> FontObject::create(const Request& request)
         Request wanted = request;
         wanted.height = request.height == 0 ? -defaultCharacterHeight : request.height;
         wanted.weight = request.weight == 0 ? normalWeight : request.weight;
-        std::shared_ptr<font_face::Face> face = font_face::open(wanted);
+        std::shared_ptr<FontFace> face = FontFaceCache::instance().face(wanted);
         if (!face) {
             return nullptr;
         }
         return std::unique_ptr<FontObject>(new FontObject(std::move(face), request.charSet));
     } catch (const std::bad_alloc&) {
-        // Out of memory, in the back end's strings or its face registry.
+        // Out of memory, in the back end's strings or the face cache.
         return nullptr;
     }
 }

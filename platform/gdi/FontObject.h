@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gdi/FontObjectFace.h"
+#include "platform/gdi/FontFace.h"
 #include "platform/gdi/GdiObject.h"
 
 #include <cstdint>
@@ -8,16 +8,15 @@
 #include <string>
 
 // A font: one installed face at the pixel size asked for, with the metrics
-// that text layout reads, from the system's text back end (fontconfig and
-// FreeType on Linux, GDI on Windows). Fonts of the same face and size share
-// one loaded face and the glyphs it has rendered.
+// that text layout reads. Fonts of the same face and size share one face and
+// the glyphs it has rendered (FontFaceCache).
 class FontObject final : public GdiObject {
 public:
     static constexpr GdiObjectKind objectKind = GdiObjectKind::Font;
 
-    using Request = font_face::Request;
-    using Metrics = font_face::Metrics;
-    using Glyph = font_face::Glyph;
+    using Request = font_backend::Request;
+    using Metrics = FontFace::Metrics;
+    using Glyph = FontFace::Glyph;
 
     // Nothing when no installed face can be loaded at that size.
     static std::unique_ptr<FontObject> create(const Request& request);
@@ -38,8 +37,8 @@ public:
     int selectionCount = 0;
 
 private:
-    FontObject(std::shared_ptr<font_face::Face> face, std::uint8_t charSet);
+    FontObject(std::shared_ptr<FontFace> face, std::uint8_t charSet);
 
-    std::shared_ptr<font_face::Face> face_;
+    std::shared_ptr<FontFace> face_;
     std::uint8_t charSet_;
 };

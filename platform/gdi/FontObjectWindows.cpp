@@ -2,24 +2,22 @@
 // renders each glyph as grey-scale coverage, which the platform's own text
 // code draws into its bitmaps exactly as it draws FreeType's.
 
+#include "platform/gdi/FontBackend.h"
 #include "platform/gdi/FontMatcherWindows.h"
-#include "platform/gdi/FontObjectFace.h"
 #include "platform/gdi/WideTextWindows.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using font_face::Glyph;
-using font_face::Metrics;
+using font_backend::Glyph;
+using font_backend::maxEmPixels;
+using font_backend::Metrics;
 
 // The program's texts, and so its face names, are in code page 1250.
 std::wstring wide(const std::string& text)
@@ -144,55 +142,60 @@ FontMatcherWindows& matcher()
     return instance;
 }
 
-// One GDI font at one size, shared by every font of that request, with the
-// glyphs it has rendered.
-class GdiFace final : public font_face::Face {
+// A face as GDI is asked for it: its name, weight, slant and character
+// set. GDI keeps the system's font files itself; each size is a font of
+// its own.
+class GdiTypeface final : public font_backend::Typeface {
 public:
-    using Key = std::tuple<std::string, int, int, int, bool, int>;
+    explicit GdiTypeface(const font_backend::TypefaceKey& key)
+        : faceName_(wide(key.name)), weight_(key.weight), italic_(key.italic), charSet_(key.charSet)
+    {
+    }
 
-    static std::shared_ptr<GdiFace> shared(const FontMatcherWindows::Choice& choice, int height,
-                                           int width, BYTE charSet);
+    std::unique_ptr<font_backend::SizedFace> atSize(int height, int width) override;
 
-    explicit GdiFace(const LOGFONTW& request) : font_(request) {}
+private:
+    std::wstring faceName_;
+    int weight_;
+    bool italic_;
+    BYTE charSet_;
+};
+
+// One GDI font at one size, selected into a context of its own for
+// measuring and rendering.
+class GdiSizedFace final : public font_backend::SizedFace {
+public:
+    explicit GdiSizedFace(const LOGFONTW& request) : font_(request) {}
+
+    // False when GDI cannot make the font or it has no outlines.
+    bool measure();
 
     const Metrics& metrics() const override { return metrics_; }
     const std::string& family() const override { return family_; }
     const std::string& style() const override { return style_; }
-    const Glyph& glyph(char32_t codePoint) override;
+    Glyph render(char32_t codePoint) override;
 
 private:
-    bool measure();
-    Glyph render(char32_t codePoint) const;
-
     SelectedFont font_;
     std::string family_;
     std::string style_;
     Metrics metrics_;
-    std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
-std::shared_ptr<GdiFace> GdiFace::shared(const FontMatcherWindows::Choice& choice, int height,
-                                         int width, BYTE charSet)
+std::unique_ptr<font_backend::SizedFace> GdiTypeface::atSize(int height, int width)
 {
-    // Weak, so that a face lives exactly as long as the fonts using it.
-    static std::map<Key, std::weak_ptr<GdiFace>> faces;
-    Key key{choice.faceName, height, width, choice.weight, choice.italic, charSet};
-    if (const auto found = faces.find(key); found != faces.end()) {
-        if (std::shared_ptr<GdiFace> face = found->second.lock()) {
-            return face;
-        }
-    }
-    auto face = std::make_shared<GdiFace>(
-        logFont(wide(choice.faceName), height, width, choice.weight, choice.italic, charSet));
-    if (!face->measure()) {
+    if (std::abs(height) > maxEmPixels || std::abs(width) > maxEmPixels) {
         return nullptr;
     }
-    std::erase_if(faces, [](const auto& entry) { return entry.second.expired(); });
-    faces[std::move(key)] = face;
-    return face;
+    auto sized = std::make_unique<GdiSizedFace>(
+        logFont(faceName_, height, width, weight_, italic_, charSet_));
+    if (!sized->measure()) {
+        return nullptr;
+    }
+    return sized;
 }
 
-bool GdiFace::measure()
+bool GdiSizedFace::measure()
 {
     if (!font_.valid()) {
         return false;
@@ -202,13 +205,13 @@ bool GdiFace::measure()
         return false;
     }
     Metrics& m = metrics_;
-    m.height = text.tmHeight;
-    m.ascent = text.tmAscent;
-    m.descent = text.tmDescent;
-    m.internalLeading = text.tmInternalLeading;
-    m.externalLeading = text.tmExternalLeading;
-    m.averageCharWidth = text.tmAveCharWidth;
-    m.maxCharWidth = text.tmMaxCharWidth;
+    m.tmHeight = text.tmHeight;
+    m.tmAscent = text.tmAscent;
+    m.tmDescent = text.tmDescent;
+    m.tmInternalLeading = text.tmInternalLeading;
+    m.tmExternalLeading = text.tmExternalLeading;
+    m.tmAveCharWidth = text.tmAveCharWidth;
+    m.tmMaxCharWidth = text.tmMaxCharWidth;
 
     const std::vector<BYTE> buffer = font_.outlineMetrics();
     const OUTLINETEXTMETRICW* outline = asOutline(buffer);
@@ -220,21 +223,13 @@ bool GdiFace::measure()
     style_ = narrow(outlineName(buffer, outline->otmpStyleName));
     m.underlineThickness = std::max(1, static_cast<int>(outline->otmsUnderscoreSize));
     // The position is that of the stroke's centre, above the baseline.
-    const int centre = m.ascent + std::max(1, -static_cast<int>(outline->otmsUnderscorePosition));
-    m.underlineTop = std::clamp(centre - m.underlineThickness / 2, m.ascent,
-                                std::max(m.ascent, m.height - m.underlineThickness));
+    const int centre = m.tmAscent + std::max(1, -static_cast<int>(outline->otmsUnderscorePosition));
+    m.underlineTop = std::clamp(centre - m.underlineThickness / 2, m.tmAscent,
+                                std::max(m.tmAscent, m.tmHeight - m.underlineThickness));
     return true;
 }
 
-const Glyph& GdiFace::glyph(char32_t codePoint)
-{
-    if (const auto found = glyphs_.find(codePoint); found != glyphs_.end()) {
-        return found->second;
-    }
-    return glyphs_.emplace(codePoint, render(codePoint)).first->second;
-}
-
-Glyph GdiFace::render(char32_t codePoint) const
+Glyph GdiSizedFace::render(char32_t codePoint)
 {
     // GDI takes one UTF-16 unit: a character beyond it, or half of a pair,
     // is one the face cannot show.
@@ -282,16 +277,23 @@ Glyph GdiFace::render(char32_t codePoint) const
 
 } // namespace
 
-namespace font_face {
+namespace font_backend {
 
-std::shared_ptr<font_face::Face> open(const Request& request)
+std::optional<TypefaceKey> chooseTypeface(const Request& request)
 {
-    if (std::abs(request.height) > maxEmPixels || std::abs(request.width) > maxEmPixels) {
-        return nullptr;
-    }
     const FontMatcherWindows::Choice choice =
         matcher().choose(request.family, request.weight, request.italic);
-    return GdiFace::shared(choice, request.height, request.width, request.charSet);
+    TypefaceKey key;
+    key.name = choice.faceName;
+    key.weight = choice.weight;
+    key.italic = choice.italic;
+    key.charSet = request.charSet;
+    return key;
 }
 
-} // namespace font_face
+std::unique_ptr<Typeface> loadTypeface(const TypefaceKey& key)
+{
+    return std::make_unique<GdiTypeface>(key);
+}
+
+} // namespace font_backend

@@ -26,8 +26,9 @@ DeviceContextObject* findContext(HDC dc)
 }
 
 // A context always has a font to measure and draw with: until one is
-// selected, an 11-pixel face of fontconfig's default family. It is not in the
-// handle table, so it costs the program no handle.
+// selected, an 11-pixel face of the default family, the one the system's
+// font chooser gives when no family is asked for. It is not in the handle
+// table, so it costs the program no handle.
 const FontObject* fontOf(const DeviceContextObject& context)
 {
     if (context.font != nullptr) {
@@ -82,15 +83,15 @@ void drawLine(const DeviceContextObject& context, const FontObject& font, long l
 {
     const PixelSurface& surface = context.surface;
     const FontObject::Metrics& metrics = font.metrics();
-    if (isEmpty(area) || y >= area.bottom || y + metrics.height <= area.top) {
+    if (isEmpty(area) || y >= area.bottom || y + metrics.tmHeight <= area.top) {
         return;
     }
     const COLORREF textColor = context.resolve(context.textColor);
     if (context.backgroundMode == OPAQUE) {
-        surface.fill(clampInto(area, x, y, x + lineWidth(font, text), y + metrics.height),
+        surface.fill(clampInto(area, x, y, x + lineWidth(font, text), y + metrics.tmHeight),
                      context.resolve(context.backgroundColor));
     }
-    const long long baseline = y + metrics.ascent;
+    const long long baseline = y + metrics.tmAscent;
     long long pen = x;
     for (std::size_t i = 0; i < text.size() && pen < area.right; ++i) {
         const FontObject::Glyph& glyph = font.glyph(text[i]);
@@ -160,14 +161,7 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC& out)
     if (font == nullptr) {
         return false;
     }
-    const FontObject::Metrics& m = font->metrics();
-    out.tmHeight = m.height;
-    out.tmAscent = m.ascent;
-    out.tmDescent = m.descent;
-    out.tmInternalLeading = m.internalLeading;
-    out.tmExternalLeading = m.externalLeading;
-    out.tmAveCharWidth = m.averageCharWidth;
-    out.tmMaxCharWidth = m.maxCharWidth;
+    out = font->metrics();
     return true;
 }
 
@@ -182,7 +176,7 @@ bool GetTextExtentPoint32(HDC dc, std::string_view text, SIZE& size)
             return false;
         }
         size.cx = clampToInt(lineWidth(*font, decode(*font, text)));
-        size.cy = font->metrics().height;
+        size.cy = font->metrics().tmHeight;
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -217,7 +211,7 @@ int DrawText(HDC dc, std::string_view text, RECT& rect, unsigned format)
             return 0;
         }
         const TextLayout layout =
-            layOutText(decode(*font, text), rect, format, font->metrics().height,
+            layOutText(decode(*font, text), rect, format, font->metrics().tmHeight,
                        [font](char32_t c) { return font->glyph(c).advance; });
         const int result = clampToInt(layout.bottom);
         if ((format & DT_CALCRECT) != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/FontBackend.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/TextLayout.h"
 
@@ -33,15 +34,9 @@ struct LOGFONT {
     std::string lfFaceName;
 };
 
-struct TEXTMETRIC {
-    int tmHeight = 0;
-    int tmAscent = 0;
-    int tmDescent = 0;
-    int tmInternalLeading = 0;
-    int tmExternalLeading = 0;
-    int tmAveCharWidth = 0;
-    int tmMaxCharWidth = 0;
-};
+// The selected font's metrics: the seven classic ones and where its
+// underline goes.
+using TEXTMETRIC = font_backend::Metrics;
 
 struct SIZE {
     int cx = 0;

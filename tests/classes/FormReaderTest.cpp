@@ -160,13 +160,6 @@ constexpr PublishedField sampleFields[] = {
     publishedField<&TSampleFormMembers::Other1>("Other1"),
 };
 
-constexpr PublishedMethod sampleMethods[] = {
-    {"Ping",
-     [](void* members) -> TNotifyEvent {
-         return [members](TObject*) { ++static_cast<TSampleFormMembers*>(members)->pings; };
-     }},
-};
-
 // The root: a sample with members for its children and one handler.
 class TSampleForm : public TSampleFormMembers, public TSample {
 public:
@@ -179,18 +172,26 @@ public:
     }
     std::string_view ClassName() const override { return "TSampleForm"; }
 
-    void read(TStream& stream)
-    {
-        const PublishedInterface published{&classInfo(), sampleFields, sampleMethods,
-                                           static_cast<TSampleFormMembers*>(this)};
-        TReader(stream, *this, published).ReadRootComponent();
-    }
+    void Ping(TObject*) { ++pings; }
+
+    void read(TStream& stream);
     void read(const Bytes& bytes)
     {
         TMemoryStream stream = TMemoryStream::View(bytes);
         read(stream);
     }
 };
+
+constexpr PublishedMethod sampleMethods[] = {
+    publishedMethod<&TSampleForm::Ping>("Ping"),
+};
+
+void TSampleForm::read(TStream& stream)
+{
+    const PublishedInterface published{&classInfo(), sampleFields, sampleMethods,
+                                       static_cast<TSampleFormMembers*>(this)};
+    TReader(stream, *this, published).ReadRootComponent();
+}
 
 class FormReader : public ::testing::Test {
 protected:

@@ -38,26 +38,27 @@ constexpr PublishedField fields[] = {
     publishedField<&TControlsFormMembers::Button1>("Button1"),
 };
 
-constexpr PublishedMethod methods[] = {
-    {"Clicked",
-     [](void* members) -> TNotifyEvent {
-         return [members](TObject*) { ++static_cast<TControlsFormMembers*>(members)->clicks; };
-     }},
-};
-
 // A form with a label, an image and a button, read from the stream given.
 class TControlsForm : public TControlsFormMembers, public TForm {
 public:
-    explicit TControlsForm(const Bytes& bytes) : TForm(nullptr, CreateNewTag{})
-    {
-        RegisterStandardClasses();
-        static const ClassInfo info{"TControlsForm", &TForm::classInfo(), nullptr, {}};
-        const PublishedInterface published{&info, fields, methods,
-                                           static_cast<TControlsFormMembers*>(this)};
-        TMemoryStream stream = TMemoryStream::View(bytes);
-        TReader(stream, *this, published).ReadRootComponent();
-    }
+    explicit TControlsForm(const Bytes& bytes);
+
+    void Clicked(TObject*) { ++clicks; }
 };
+
+constexpr PublishedMethod methods[] = {
+    publishedMethod<&TControlsForm::Clicked>("Clicked"),
+};
+
+TControlsForm::TControlsForm(const Bytes& bytes) : TForm(nullptr, CreateNewTag{})
+{
+    RegisterStandardClasses();
+    static const ClassInfo info{"TControlsForm", &TForm::classInfo(), nullptr, {}};
+    const PublishedInterface published{&info, fields, methods,
+                                       static_cast<TControlsFormMembers*>(this)};
+    TMemoryStream stream = TMemoryStream::View(bytes);
+    TReader(stream, *this, published).ReadRootComponent();
+}
 
 // Where the properties go: on the form itself or on one of its controls.
 enum class On { form, label, image, button };

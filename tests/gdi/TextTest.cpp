@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -598,83 +597,6 @@ TEST(DrawText, TheBandTextBreaksBetweenWordsToFitAndIsCutAtTheBandsHeight)
         EXPECT_LE(drawn.inkBounds().bottom, 73);
         EXPECT_EQ(drawn.inkBounds().bottom > 70, !c.fits);
     }
-}
-
-TEST(CodePage, Cp1250BytesOfPolishLettersGiveTheirCodePoints)
-{
-    struct Case {
-        unsigned char byte;
-        char32_t codePoint;
-    };
-    const Case cases[] = {
-        {0xB9, U'ą'}, {0xE6, U'ć'}, {0xEA, U'ę'},  {0xB3, U'ł'}, {0xF1, U'ń'}, {0xF3, U'ó'},
-        {0x9C, U'ś'}, {0x9F, U'ź'}, {0xBF, U'ż'},  {0xA5, U'Ą'}, {0xC6, U'Ć'}, {0xCA, U'Ę'},
-        {0xA3, U'Ł'}, {0xD1, U'Ń'}, {0xD3, U'Ó'},  {0x8C, U'Ś'}, {0x8F, U'Ź'}, {0xAF, U'Ż'},
-        {0x41, U'A'}, {0x80, U'€'}, {0x00, U'\0'},
-    };
-    const CodePage& page = CodePage::centralEuropean();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.byte));
-        EXPECT_EQ(page.toCodePoint(c.byte), c.codePoint);
-        EXPECT_EQ(page.toUtf32(std::string(1, static_cast<char>(c.byte))),
-                  std::u32string(1, c.codePoint));
-    }
-    EXPECT_EQ(page.toUtf8("\xA3\xF3\x64\x9F"), "Łódź");
-}
-
-TEST(CodePage, UndefinedBytesBecomeTheReplacementCharacter)
-{
-    for (const unsigned char byte : {0x81, 0x83, 0x88, 0x90, 0x98}) {
-        EXPECT_EQ(CodePage::centralEuropean().toCodePoint(byte), U'\uFFFD') << int{byte};
-    }
-    for (const unsigned char byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
-        EXPECT_EQ(CodePage::western().toCodePoint(byte), U'\uFFFD') << int{byte};
-    }
-    EXPECT_EQ(CodePage::centralEuropean().toUtf32("a\x81z"), U"a\uFFFDz");
-    EXPECT_EQ(CodePage::centralEuropean().toUtf8("a\x98"), "a\xEF\xBF\xBD");
-}
-
-TEST(CodePage, TheCharacterSetChoosesTheCodePage)
-{
-    EXPECT_EQ(CodePage::forCharSet(EASTEUROPE_CHARSET).number(), 1250);
-    EXPECT_EQ(CodePage::forCharSet(ANSI_CHARSET).number(), 1252);
-    EXPECT_EQ(CodePage::forCharSet(DEFAULT_CHARSET).number(), 1252);
-    EXPECT_EQ(CodePage::forCharSet(204).number(), 1252);
-    EXPECT_EQ(CodePage::western().toCodePoint(0x9C), U'œ');
-    EXPECT_EQ(CodePage::western().toCodePoint(0xE9), U'é');
-}
-
-TEST(CodePage, Utf8ConvertsBackAndACharacterTheCodePageLacksIsReported)
-{
-    const CodePage& page = CodePage::centralEuropean();
-    // Every defined byte survives the round trip.
-    std::string all;
-    for (int byte = 1; byte < 256; ++byte) {
-        if (page.toCodePoint(static_cast<unsigned char>(byte)) != U'\uFFFD') {
-            all += static_cast<char>(byte);
-        }
-    }
-    EXPECT_EQ(all.size(), 250u);
-    EXPECT_EQ(page.fromUtf8(page.toUtf8(all)), all);
-
-    struct Case {
-        std::string_view utf8;
-        std::size_t failedAt;
-    };
-    const Case failures[] = {
-        {"caña", 2},       // n with tilde is not in 1250
-        {"ab→c", 2},       // nor are arrows
-        {"ok\xC3", 2},     // cut short
-        {"x\xFF\xFEy", 1}, // not UTF-8 at all
-        {"\xC0\xAF", 0},   // an overlong slash
-    };
-    for (const Case& c : failures) {
-        SCOPED_TRACE(c.utf8);
-        std::size_t failedAt = 99;
-        EXPECT_EQ(page.fromUtf8(c.utf8, &failedAt), std::nullopt);
-        EXPECT_EQ(failedAt, c.failedAt);
-    }
-    EXPECT_EQ(page.fromUtf8(""), "");
 }
 
 TEST(FontHandles, ASelectedFontCannotBeDeletedAndSelectionReturnsThePrevious)

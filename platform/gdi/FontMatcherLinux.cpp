@@ -1,4 +1,4 @@
-#include "platform/gdi/FontMatcher.h"
+#include "platform/gdi/FontMatcherLinux.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -56,20 +56,20 @@ std::string firstString(const FcPattern& pattern, const char* object)
 
 } // namespace
 
-FontMatcher& FontMatcher::instance()
+FontMatcherLinux& FontMatcherLinux::instance()
 {
-    static FontMatcher matcher;
+    static FontMatcherLinux matcher;
     return matcher;
 }
 
-FontMatcher::FontMatcher() : config_(FcInitLoadConfigAndFonts(), FcConfigDestroy) {}
+FontMatcherLinux::FontMatcherLinux() : config_(FcInitLoadConfigAndFonts(), FcConfigDestroy) {}
 
 // The configuration is ours and freed here. Fontconfig's own process-wide
 // caches stay: FcFini would pull them from under anyone else in the process
 // who still uses fontconfig.
-FontMatcher::~FontMatcher() = default;
+FontMatcherLinux::~FontMatcherLinux() = default;
 
-std::optional<FontMatcher::Match> FontMatcher::match(const Request& request)
+std::optional<FontMatcherLinux::Match> FontMatcherLinux::match(const Request& request)
 {
     CacheKey key{lowerCase(request.family), request.weight, request.italic, request.language};
     if (const auto found = cache_.find(key); found != cache_.end()) {
@@ -95,8 +95,9 @@ std::optional<FontMatcher::Match> FontMatcher::match(const Request& request)
     return result;
 }
 
-std::optional<FontMatcher::Match>
-FontMatcher::matchFamily(const std::string& family, const Request& request, bool& familyFound) const
+std::optional<FontMatcherLinux::Match> FontMatcherLinux::matchFamily(const std::string& family,
+                                                                     const Request& request,
+                                                                     bool& familyFound) const
 {
     familyFound = false;
     if (!config_) {
@@ -137,7 +138,5 @@ FontMatcher::matchFamily(const std::string& family, const Request& request, bool
         match.faceIndex = index;
     }
     familyFound = family.empty() || hasFamily(*matched, family);
-    match.family = firstString(*matched, FC_FAMILY);
-    match.style = firstString(*matched, FC_STYLE);
     return match;
 }

@@ -12,7 +12,7 @@ struct _FcConfig;
 // fontconfig. Fontconfig is initialised on the first request, and every
 // answer is remembered: fonts are made while the window opens, and asking
 // again would cost start-up time for nothing.
-class FontMatcher {
+class FontMatcherLinux {
 public:
     struct Request {
         // Empty asks for the default face.
@@ -28,15 +28,13 @@ public:
         std::string file;
         // The face within the file, as FreeType numbers them.
         long faceIndex = 0;
-        std::string family;
-        std::string style;
     };
 
-    static FontMatcher& instance();
+    static FontMatcherLinux& instance();
 
-    FontMatcher(const FontMatcher&) = delete;
-    FontMatcher& operator=(const FontMatcher&) = delete;
-    ~FontMatcher();
+    FontMatcherLinux(const FontMatcherLinux&) = delete;
+    FontMatcherLinux& operator=(const FontMatcherLinux&) = delete;
+    ~FontMatcherLinux();
 
     // Nothing when fontconfig cannot be initialised or knows no face at all.
     // A family that is missing gives fontconfig's best match instead, except
@@ -44,7 +42,7 @@ public:
     std::optional<Match> match(const Request& request);
 
 private:
-    FontMatcher();
+    FontMatcherLinux();
 
     // familyFound tells whether the match is of that family rather than a
     // stand-in fontconfig chose.

@@ -1,30 +1,32 @@
 // The text back end on Linux: fontconfig chooses the face, FreeType loads
-// it and renders its glyphs.
+// it and renders its glyphs. Each face is loaded from its file once, as one
+// FT_Face, and every size of it is an FT_Size of that face, made active
+// while it measures or renders: the file is read once however many fonts
+// use it.
 
-#include "platform/gdi/FontObjectFace.h"
+#include "platform/gdi/FontBackend.h"
 
-#include "platform/gdi/FontMatcher.h"
+#include "platform/gdi/FontMatcherLinux.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <tuple>
-#include <unordered_map>
 
 namespace {
 
-using font_face::Glyph;
-using font_face::maxEmPixels;
-using font_face::Metrics;
+using font_backend::Glyph;
+using font_backend::maxEmPixels;
+using font_backend::Metrics;
 
 constexpr std::uint8_t easternEuropeCharSet = 238;
 
 using LibraryHandle = std::shared_ptr<FT_LibraryRec_>;
 using FaceHandle = std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)>;
+using SizeHandle = std::unique_ptr<FT_SizeRec_, FT_Error (*)(FT_Size)>;
 
 // FreeType is initialised once. Every face holds the library too, so a font
 // still alive at exit (one the program never deleted) is freed before it.
@@ -77,88 +79,77 @@ FT_Long averageWidthUnits(FT_Face face)
     return 0;
 }
 
-// One face of one file, loaded at one size. It is shared by every font of
-// that file and size, and keeps the glyphs it has rendered.
-class FreeTypeFace final : public font_face::Face {
+std::string nameOrEmpty(const char* name)
+{
+    return name != nullptr ? std::string(name) : std::string();
+}
+
+// One face of one file, as FreeType loaded it.
+class FreeTypeTypeface final : public font_backend::Typeface {
 public:
-    using Key = std::tuple<std::string, long, int, int>;
+    FreeTypeTypeface(LibraryHandle library, FaceHandle face)
+        : library_(std::move(library)), face_(std::move(face)),
+          family_(nameOrEmpty(face_->family_name)), style_(nameOrEmpty(face_->style_name))
+    {
+    }
 
-    static std::shared_ptr<FreeTypeFace> shared(const FontMatcher::Match& match, int height,
-                                                int width);
+    std::unique_ptr<font_backend::SizedFace> atSize(int height, int width) override;
 
-    const Metrics& metrics() const override { return metrics_; }
-    const std::string& family() const override { return family_; }
-    const std::string& style() const override { return style_; }
-    const Glyph& glyph(char32_t codePoint) override;
+    FT_Face face() const { return face_.get(); }
+    const std::string& family() const { return family_; }
+    const std::string& style() const { return style_; }
 
 private:
-    FreeTypeFace(LibraryHandle library, FaceHandle face, const FontMatcher::Match& match);
-
-    static std::shared_ptr<FreeTypeFace> load(const FontMatcher::Match& match, int height,
-                                              int width);
-    bool setSize(int height, int width);
-    Glyph render(char32_t codePoint) const;
-
     // Declared first so that it is released last.
     LibraryHandle library_;
     FaceHandle face_;
     std::string family_;
     std::string style_;
-    Metrics metrics_;
-    std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
-FreeTypeFace::FreeTypeFace(LibraryHandle library, FaceHandle face, const FontMatcher::Match& match)
-    : library_(std::move(library)), face_(std::move(face)), family_(match.family),
-      style_(match.style)
+// One size of a FreeType face. The face's glyph slot is shared by its
+// sizes, so each renders into it and copies the glyph out at once.
+class FreeTypeSizedFace final : public font_backend::SizedFace {
+public:
+    FreeTypeSizedFace(const FreeTypeTypeface& typeface, SizeHandle size)
+        : typeface_(typeface), size_(std::move(size))
+    {
+    }
+
+    // Sets the size and works out the metrics; false when the face cannot
+    // be had at that size.
+    bool setSize(int height, int width);
+
+    const Metrics& metrics() const override { return metrics_; }
+    const std::string& family() const override { return typeface_.family(); }
+    const std::string& style() const override { return typeface_.style(); }
+    Glyph render(char32_t codePoint) override;
+
+private:
+    const FreeTypeTypeface& typeface_;
+    SizeHandle size_;
+    Metrics metrics_;
+};
+
+std::unique_ptr<font_backend::SizedFace> FreeTypeTypeface::atSize(int height, int width)
 {
+    FT_Size raw = nullptr;
+    if (FT_New_Size(face_.get(), &raw) != 0) {
+        return nullptr;
+    }
+    auto sized = std::make_unique<FreeTypeSizedFace>(*this, SizeHandle(raw, FT_Done_Size));
+    if (!sized->setSize(height, width)) {
+        return nullptr;
+    }
+    return sized;
 }
 
-std::shared_ptr<FreeTypeFace> FreeTypeFace::shared(const FontMatcher::Match& match, int height,
-                                                   int width)
+bool FreeTypeSizedFace::setSize(int height, int width)
 {
-    // Weak, so that a face lives exactly as long as the fonts using it.
-    static std::map<Key, std::weak_ptr<FreeTypeFace>> faces;
-    Key key{match.file, match.faceIndex, height, width};
-    if (const auto found = faces.find(key); found != faces.end()) {
-        if (std::shared_ptr<FreeTypeFace> face = found->second.lock()) {
-            return face;
-        }
+    FT_Face face = typeface_.face();
+    if (FT_Activate_Size(size_.get()) != 0) {
+        return false;
     }
-    std::shared_ptr<FreeTypeFace> face = load(match, height, width);
-    if (face) {
-        std::erase_if(faces, [](const auto& entry) { return entry.second.expired(); });
-        faces[std::move(key)] = face;
-    }
-    return face;
-}
-
-std::shared_ptr<FreeTypeFace> FreeTypeFace::load(const FontMatcher::Match& match, int height,
-                                                 int width)
-{
-    LibraryHandle library = freeType();
-    if (!library) {
-        return nullptr;
-    }
-    FT_Face raw = nullptr;
-    if (FT_New_Face(library.get(), match.file.c_str(), match.faceIndex, &raw) != 0) {
-        return nullptr;
-    }
-    FaceHandle face(raw, FT_Done_Face);
-    if (!FT_IS_SCALABLE(raw) || raw->units_per_EM == 0) {
-        return nullptr;
-    }
-    std::shared_ptr<FreeTypeFace> loaded(
-        new FreeTypeFace(std::move(library), std::move(face), match));
-    if (!loaded->setSize(height, width)) {
-        return nullptr;
-    }
-    return loaded;
-}
-
-bool FreeTypeFace::setSize(int height, int width)
-{
-    FT_Face face = face_.get();
     const VerticalExtent extent = verticalExtent(face);
     const FT_Long cellUnits = extent.ascent + extent.descent;
     if (cellUnits <= 0) {
@@ -187,47 +178,42 @@ bool FreeTypeFace::setSize(int height, int width)
         return false;
     }
 
-    const FT_Fixed xScale = face->size->metrics.x_scale;
-    const FT_Fixed yScale = face->size->metrics.y_scale;
+    const FT_Fixed xScale = size_->metrics.x_scale;
+    const FT_Fixed yScale = size_->metrics.y_scale;
     Metrics& m = metrics_;
-    m.ascent = scaled(extent.ascent, yScale);
-    m.descent = scaled(extent.descent, yScale);
-    m.height = m.ascent + m.descent;
-    m.internalLeading = std::max(0, m.height - roundPixels(static_cast<FT_Pos>(em26Dot6)));
+    m.tmAscent = scaled(extent.ascent, yScale);
+    m.tmDescent = scaled(extent.descent, yScale);
+    m.tmHeight = m.tmAscent + m.tmDescent;
+    m.tmInternalLeading = std::max(0, m.tmHeight - roundPixels(static_cast<FT_Pos>(em26Dot6)));
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     if (hhea != nullptr) {
         // The line gap the font asks for, less what the cell already holds
         // beyond the typographic ascent and descent.
         const FT_Long beyond = cellUnits - (hhea->Ascender - hhea->Descender);
-        m.externalLeading = std::max(0, scaled(hhea->Line_Gap - beyond, yScale));
+        m.tmExternalLeading = std::max(0, scaled(hhea->Line_Gap - beyond, yScale));
     }
     const FT_Long averageUnits = averageWidthUnits(face);
-    m.averageCharWidth = averageUnits > 0 ? scaled(averageUnits, xScale) : 0;
-    m.maxCharWidth = scaled(face->max_advance_width, xScale);
+    m.tmAveCharWidth = averageUnits > 0 ? scaled(averageUnits, xScale) : 0;
+    m.tmMaxCharWidth = scaled(face->max_advance_width, xScale);
 
     m.underlineThickness = std::max(1, scaled(face->underline_thickness, yScale));
     // FreeType gives the centre of the stroke, below the baseline.
-    const int centre = m.ascent + std::max(1, scaled(-face->underline_position, yScale));
-    m.underlineTop = std::clamp(centre - m.underlineThickness / 2, m.ascent,
-                                std::max(m.ascent, m.height - m.underlineThickness));
-    if (m.averageCharWidth == 0) {
-        m.averageCharWidth = glyph(U'x').advance;
+    const int centre = m.tmAscent + std::max(1, scaled(-face->underline_position, yScale));
+    m.underlineTop = std::clamp(centre - m.underlineThickness / 2, m.tmAscent,
+                                std::max(m.tmAscent, m.tmHeight - m.underlineThickness));
+    if (m.tmAveCharWidth == 0) {
+        m.tmAveCharWidth = render(U'x').advance;
     }
     return true;
 }
 
-const Glyph& FreeTypeFace::glyph(char32_t codePoint)
+Glyph FreeTypeSizedFace::render(char32_t codePoint)
 {
-    if (const auto found = glyphs_.find(codePoint); found != glyphs_.end()) {
-        return found->second;
-    }
-    return glyphs_.emplace(codePoint, render(codePoint)).first->second;
-}
-
-Glyph FreeTypeFace::render(char32_t codePoint) const
-{
-    FT_Face face = face_.get();
+    FT_Face face = typeface_.face();
     Glyph glyph;
+    if (FT_Activate_Size(size_.get()) != 0) {
+        return glyph;
+    }
     // Hinted, as the advances the layout was made for are whole hinted
     // pixels; glyph 0 is the face's missing-glyph shape.
     const FT_UInt index = FT_Get_Char_Index(face, codePoint);
@@ -268,11 +254,11 @@ Glyph FreeTypeFace::render(char32_t codePoint) const
 
 } // namespace
 
-namespace font_face {
+namespace font_backend {
 
-std::shared_ptr<font_face::Face> open(const Request& request)
+std::optional<TypefaceKey> chooseTypeface(const Request& request)
 {
-    FontMatcher::Request wanted;
+    FontMatcherLinux::Request wanted;
     wanted.family = request.family;
     wanted.weight = request.weight;
     wanted.italic = request.italic;
@@ -280,11 +266,31 @@ std::shared_ptr<font_face::Face> open(const Request& request)
     if (request.charSet == easternEuropeCharSet) {
         wanted.language = "pl";
     }
-    const std::optional<FontMatcher::Match> match = FontMatcher::instance().match(wanted);
+    const std::optional<FontMatcherLinux::Match> match = FontMatcherLinux::instance().match(wanted);
     if (!match) {
-        return nullptr;
+        return std::nullopt;
     }
-    return FreeTypeFace::shared(*match, request.height, request.width);
+    TypefaceKey key;
+    key.name = match->file;
+    key.index = match->faceIndex;
+    return key;
 }
 
-} // namespace font_face
+std::unique_ptr<Typeface> loadTypeface(const TypefaceKey& key)
+{
+    LibraryHandle library = freeType();
+    if (!library) {
+        return nullptr;
+    }
+    FT_Face raw = nullptr;
+    if (FT_New_Face(library.get(), key.name.c_str(), key.index, &raw) != 0) {
+        return nullptr;
+    }
+    FaceHandle face(raw, FT_Done_Face);
+    if (!FT_IS_SCALABLE(raw) || raw->units_per_EM == 0) {
+        return nullptr;
+    }
+    return std::make_unique<FreeTypeTypeface>(std::move(library), std::move(face));
+}
+
+} // namespace font_backend
