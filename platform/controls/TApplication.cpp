@@ -58,17 +58,15 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    if (displayBackend() != nullptr) {
+    if (hasDisplay()) {
         return;
     }
     if (!displayOpener_) {
         throw EDisplayError("No display was chosen for the program");
     }
-    std::unique_ptr<DisplayBackend> display = displayOpener_();
-    if (!display) {
+    if (!openDisplay(displayOpener_)) {
         throw EDisplayError("No display could be opened");
     }
-    setDisplayBackend(std::move(display));
 }
 
 const IconPixels& TApplication::Icon()
@@ -123,10 +121,19 @@ std::string TApplication::ExceptionText(const std::string& message)
 void TApplication::ShowException(const Exception& E)
 {
     const std::string text = ExceptionText(E.Message());
-    DisplayBackend* display = displayBackend();
-    if (display == nullptr) {
-        // None could be opened; the message says which was tried.
-        reportUnseen(text);
+    const CodePage& codePage = CodePage::centralEuropean();
+    const std::string captionUtf8 = codePage.toUtf8(title_);
+    // A message that carries UTF-8 gives the system's box that, whole; the
+    // platform's own box draws in 1250 and shows the escaped message.
+    const std::string textUtf8 =
+        E.MessageUtf8().empty() ? codePage.toUtf8(text) : ExceptionText(E.MessageUtf8());
+    if (!hasDisplay()) {
+        // None could be opened; the message says which was tried. Where the
+        // system's box needs no display (on Windows), it shows the failure
+        // as it shows every other.
+        if (!showSystemErrorBox(HWND{}, captionUtf8, textUtf8)) {
+            reportUnseen(text);
+        }
         return;
     }
     // The system's own message box where the display has one (on Windows):
@@ -134,21 +141,16 @@ void TApplication::ShowException(const Exception& E)
     // error sign and its OK button, and the text and caption given here;
     // owned by the main window, which it keeps disabled while it shows.
     // Elsewhere the platform's own box, drawn like it.
-    const CodePage& codePage = CodePage::centralEuropean();
     const HWND owner =
         mainForm_ != nullptr && mainForm_->HandleAllocated() ? mainForm_->Handle() : HWND{};
-    // A message that carries UTF-8 gives the system's box that, whole; the
-    // platform's own box draws in 1250 and shows the escaped message.
-    const std::string textUtf8 =
-        E.MessageUtf8().empty() ? codePage.toUtf8(text) : ExceptionText(E.MessageUtf8());
-    if (!display->lost() && !display->showErrorBox(owner, codePage.toUtf8(title_), textUtf8)) {
+    if (!displayLost() && !showSystemErrorBox(owner, captionUtf8, textUtf8)) {
         try {
             TMessageForm box(nullptr, title_, text);
             box.ShowModal();
         } catch (const Exception& failure) {
             // No box could be made (no handles left, say): say it where we
             // can, unless the display went, which is said below.
-            if (!display->lost()) {
+            if (!displayLost()) {
                 std::fprintf(stderr, "%s: %s (%s)\n", title_.c_str(), text.c_str(),
                              failure.Message().c_str());
             }
@@ -166,10 +168,9 @@ void TApplication::reportUnseen(const std::string& text)
 
 void TApplication::reportLostDisplay()
 {
-    const DisplayBackend* display = displayBackend();
-    if (display == nullptr || !display->lost() || lossReported_) {
+    if (!displayLost() || lossReported_) {
         return;
     }
     lossReported_ = true;
-    reportUnseen("The connection to the " + display->name() + " was lost.");
+    reportUnseen("The connection to the " + displayName() + " was lost.");
 }

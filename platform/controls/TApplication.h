@@ -3,7 +3,7 @@
 #include "platform/classes/Exception.h"
 #include "platform/classes/TComponent.h"
 #include "platform/graphics/IconImage.h"
-#include "platform/user/DisplayBackend.h"
+#include "platform/user/WindowSystem.h"
 
 #include <functional>
 #include <memory>
@@ -17,16 +17,16 @@ class TForm;
 // opens the display, creates the main form, runs the message loop and shows
 // exceptions in the error box.
 //
-// Where no error box can be shown, because no display could be opened or
-// the connection to it broke, the failure goes to the standard error stream
-// as one line and ExitCode() turns 1, which the entry function returns: a
-// failure nobody saw is not reported as success. A failure shown in the box
-// and dismissed leaves it 0.
+// Where no error box can be shown, because no display could be opened (and
+// the system has no box that needs none) or the connection to it broke, the
+// failure goes to the standard error stream as one line and ExitCode()
+// turns 1, which the entry function returns: a failure nobody saw is not
+// reported as success. A failure shown in a box and dismissed leaves it 0.
 class TApplication final : public TComponent {
 public:
     // Opens the display the program runs on, or raises EDisplayError that
     // says why it cannot. Chosen where the program is put together.
-    using DisplayOpener = std::function<std::unique_ptr<DisplayBackend>()>;
+    using DisplayOpener = ::DisplayOpener;
 
     TApplication();
     ~TApplication() override;
@@ -70,9 +70,10 @@ public:
     // The error box: the message (with a full stop added where it ends in a
     // character after "." in byte order), the title as caption, an error
     // sign and OK; the system's message box where the display has one, the
-    // platform's own elsewhere. Without a display it goes to the standard
-    // error stream; with a display that is lost, the loss is reported in
-    // its place.
+    // platform's own elsewhere. Without a display it is the system's box
+    // that needs none, where there is one (on Windows), or else one line on
+    // the standard error stream; with a display that is lost, the loss is
+    // reported in its place.
     void ShowException(const Exception& E);
     // 0, or 1 once a failure could not be shown for want of a display.
     int ExitCode() const { return exitCode_; }

@@ -85,8 +85,8 @@ void TForm::ScaleToScreen()
 {
     // The font keeps its size in points on a denser screen; then the whole
     // layout follows the text height the font really has there.
-    const DisplayBackend* display = displayBackend();
-    const int dpi = display != nullptr ? display->dotsPerInch() : pixelsPerInch_;
+    const int screen = screenDotsPerInch();
+    const int dpi = screen > 0 ? screen : pixelsPerInch_;
     if (dpi != pixelsPerInch_ && pixelsPerInch_ > 0) {
         OwnFont().SetHeight(Font().Height() * dpi / pixelsPerInch_);
         pixelsPerInch_ = dpi;
@@ -145,7 +145,7 @@ WindowParams TForm::CreateParams()
     topLevel.iconArgb = icon.argb;
     if (this != Application->MainForm() && Application->MainForm() != nullptr &&
         Application->MainForm()->HandleAllocated()) {
-        topLevel.owner = Application->MainForm()->Handle();
+        params.owner = Application->MainForm()->Handle();
     }
     return params;
 }
@@ -182,10 +182,10 @@ TModalResult TForm::ShowModal()
 {
     modalResult_ = TModalResult::mrNone;
     modal_ = true;
-    const TForm* main = Application->MainForm();
+    TForm* main = Application->MainForm();
     const bool disableMain = main != nullptr && main != this && main->HandleAllocated();
     if (disableMain) {
-        EnableWindow(const_cast<TForm*>(main)->Handle(), false);
+        EnableWindow(main->Handle(), false);
     }
     Show();
     MSG message;
@@ -202,11 +202,9 @@ TModalResult TForm::ShowModal()
     Hide();
     if (disableMain) {
         // As when any dialog closes, its owner gets the focus back.
-        const HWND owner = const_cast<TForm*>(main)->Handle();
+        const HWND owner = main->Handle();
         EnableWindow(owner, true);
-        if (DisplayBackend* display = displayBackend()) {
-            display->focusWindow(owner);
-        }
+        SetForegroundWindow(owner);
     }
     return modalResult_;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/gdi/BitmapObject.h"
+#include "platform/user/DisplayTypes.h"
 #include "platform/user/UserTypes.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 // What the window layer asks of a display: top-level windows with the
 // hints that make them the right kind of window, finished pixels to show,
-// and the user's input. Two implement it: X11 for the program and a
+// and the user's input. Three implement it: the X server's on Linux
+// (DisplayLinux), the system's own on Windows (DisplayWindows), and a
 // headless one for in-process tests. Child windows never reach the display;
 // the window layer draws them into their top-level window's pixels.
 //
@@ -17,69 +17,28 @@
 // behind its back (another client destroys it), which arrives as a
 // WindowGone event, and the whole connection breaks, after which lost()
 // is true and takeEvents returns false for good.
-
-struct TopLevelWindowParams {
-    std::string titleUtf8;
-    // Where the window's outer top-left corner (its frame's, if a window
-    // manager adds one) should be, and the size of its client area.
-    int left = 0;
-    int top = 0;
-    int clientWidth = 0;
-    int clientHeight = 0;
-    // Cannot be resized; the frame offers move and close only (a dialog).
-    bool dialog = false;
-    // The window this one belongs to (a message box's main window), or null.
-    HWND owner;
-    // 32 x 32 (or other) icon as 0xAARRGGBB, rows top-down; empty for none.
-    int iconWidth = 0;
-    int iconHeight = 0;
-    std::vector<std::uint32_t> iconArgb;
-    // The program's name, for the window class hint.
-    std::string programName;
-};
-
-struct DisplayEvent {
-    enum class Kind {
-        Expose,    // area of the client needs presenting again
-        MouseDown, // left button, at (x, y) in client coordinates
-        MouseUp,
-        MouseMove,
-        KeyDown, // virtualKey with the modifiers held
-        KeyUp,
-        CloseRequest, // the window manager's close button or menu
-        FocusIn,
-        FocusOut,
-        // The native window is gone, destroyed from outside; the display has
-        // already forgotten it.
-        WindowGone,
-    };
-
-    Kind kind = Kind::Expose;
-    HWND window;
-    int x = 0;
-    int y = 0;
-    unsigned virtualKey = 0;
-    bool alt = false;
-    bool shift = false;
-    bool control = false;
-    RECT area; // for Expose
-};
-
+//
+// Only the window layer (platform/user/) and the place where the program is
+// put together (app/) see this interface; the controls reach the display
+// through the window layer's functions.
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
 
-    // Creates the native window, hidden, with every hint set.
-    virtual bool createWindow(HWND window, const TopLevelWindowParams& params) = 0;
+    // Creates the native window, hidden, with every hint set; owned by the
+    // given window (a message box by its main window), or by none if null.
+    virtual bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) = 0;
     virtual void destroyWindow(HWND window) = 0;
     virtual void showWindow(HWND window) = 0;
     virtual void hideWindow(HWND window) = 0;
     // Asks for the keyboard focus for a shown window.
     virtual void focusWindow(HWND window) = 0;
 
-    // Shows the given area of a window's finished client pixels: a 32-bit
-    // surface of exactly the client's size.
-    virtual void present(HWND window, const PixelSurface& pixels, const RECT& area) = 0;
+    // Shows the given area of a window's finished client pixels, which are
+    // exactly the client's size. The window layer clips the area once, so
+    // every display may rely on it: it lies within the pixels and is not
+    // empty.
+    virtual void present(HWND window, const DisplayPixels& pixels, const RECT& area) = 0;
 
     // Appends the events that have arrived; with wait, blocks until at least
     // one has (or the display is gone). Returns false once the display is
@@ -105,6 +64,29 @@ public:
     // from it or reaches it. A headless display whose script has run out is
     // not lost, though its takeEvents returns false to a waiting caller.
     virtual bool lost() const = 0;
-    // The display as its user knows it, for messages: the X display ":0".
+    // The display as its user knows it, for messages: "X display \":0\"" on
+    // an X server, "Windows desktop" on Windows.
     virtual std::string name() const = 0;
 };
+
+// The display's plain numbers against the window layer's types, in both
+// directions; the one place where the two meet.
+constexpr DisplayWindowId toDisplayId(HWND window)
+{
+    return window.value;
+}
+
+constexpr HWND toHandle(DisplayWindowId window)
+{
+    return HWND{window};
+}
+
+constexpr DisplayArea toDisplayArea(const RECT& r)
+{
+    return DisplayArea{r.left, r.top, r.right, r.bottom};
+}
+
+constexpr RECT toRect(const DisplayArea& a)
+{
+    return RECT{a.left, a.top, a.right, a.bottom};
+}

@@ -30,13 +30,15 @@ void activate(HWND topLevel, bool active)
 
 void translate(const DisplayEvent& event)
 {
-    if (find(event.window) == nullptr) {
+    const HWND window = toHandle(event.window);
+    const Window* topLevel = find(window);
+    if (topLevel == nullptr) {
         return;
     }
     switch (event.kind) {
     case DisplayEvent::Kind::Expose:
         // The back buffer still holds the pixels; only show them again.
-        presentAgain(event.window, event.area);
+        present(*topLevel, toRect(event.area));
         break;
     case DisplayEvent::Kind::MouseDown:
     case DisplayEvent::Kind::MouseUp:
@@ -48,19 +50,19 @@ void translate(const DisplayEvent& event)
         routeKey(event);
         break;
     case DisplayEvent::Kind::CloseRequest:
-        routeCloseRequest(event.window);
+        routeCloseRequest(window);
         break;
     case DisplayEvent::Kind::FocusIn:
-        activate(event.window, true);
+        activate(window, true);
         break;
     case DisplayEvent::Kind::FocusOut:
-        activate(event.window, false);
+        activate(window, false);
         break;
     case DisplayEvent::Kind::WindowGone:
         // Nothing shows the window any more, so it closes disabled or not;
         // a main window's closing ends the program as usual.
-        activate(event.window, false);
-        post(event.window, WM_CLOSE);
+        activate(window, false);
+        post(window, WM_CLOSE);
         break;
     }
 }

@@ -37,6 +37,16 @@ HWND SetFocus(HWND window)
     return previous;
 }
 
+bool SetForegroundWindow(HWND window)
+{
+    const Window* w = find(window);
+    if (w == nullptr || w->parent || !state().backend) {
+        return false;
+    }
+    state().backend->focusWindow(window);
+    return true;
+}
+
 HWND GetFocus()
 {
     return state().focus;

@@ -8,13 +8,19 @@ DisplayEvent eventFor(DisplayEvent::Kind kind, HWND window)
 {
     DisplayEvent event;
     event.kind = kind;
-    event.window = window;
+    event.window = toDisplayId(window);
     return event;
+}
+
+// 0x00RRGGBB, as the pixels hold it, to 0x00BBGGRR, as GetPixel gives it.
+std::uint32_t colourOf(std::uint32_t rgb)
+{
+    return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
 } // namespace
 
-bool HeadlessDisplay::createWindow(HWND window, const TopLevelWindowParams& params)
+bool HeadlessDisplay::createWindow(HWND window, HWND owner, const TopLevelWindowParams& params)
 {
     if (lost_) {
         return false;
@@ -24,6 +30,7 @@ bool HeadlessDisplay::createWindow(HWND window, const TopLevelWindowParams& para
     state.pixels.assign(static_cast<std::size_t>(params.clientWidth) * params.clientHeight, 0);
     windows_[window.value] = std::move(state);
     created_.push_back(window);
+    owners_[window.value] = owner;
     return true;
 }
 
@@ -70,7 +77,7 @@ void HeadlessDisplay::focusWindow(HWND window)
     events_.push_back(eventFor(DisplayEvent::Kind::FocusIn, window));
 }
 
-void HeadlessDisplay::present(HWND window, const PixelSurface& pixels, const RECT& area)
+void HeadlessDisplay::present(HWND window, const DisplayPixels& pixels, const RECT& area)
 {
     const auto found = windows_.find(window.value);
     if (found == windows_.end()) {
@@ -78,15 +85,19 @@ void HeadlessDisplay::present(HWND window, const PixelSurface& pixels, const REC
     }
     WindowState& state = found->second;
     const int width = state.params.clientWidth;
-    const RECT shown = intersect(area, RECT{0, 0, width, state.params.clientHeight});
-    for (int y = shown.top; y < shown.bottom; ++y) {
-        for (int x = shown.left; x < shown.right; ++x) {
-            if (pixels.contains(x, y)) {
-                state.pixels[static_cast<std::size_t>(y) * width + x] = pixels.pixel(x, y);
-            }
+    const RECT client{0, 0, width, state.params.clientHeight};
+    if (isEmpty(area) || !containsRect(client, area) || pixels.width != width ||
+        pixels.height != client.bottom) {
+        ++refusedPresents_;
+        return;
+    }
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            state.pixels[static_cast<std::size_t>(y) * width + x] = colourOf(pixels.rgb(x, y));
         }
     }
     ++state.presentCount;
+    state.lastPresented = area;
 }
 
 bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
@@ -102,16 +113,16 @@ bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
     // everything the one before it caused has been handled.
     DisplayEvent event = events_.front();
     events_.pop_front();
-    if (!event.window && !shownOrder_.empty()) {
-        event.window = shownOrder_.back();
+    if (event.window == 0 && !shownOrder_.empty()) {
+        event.window = toDisplayId(shownOrder_.back());
     }
     if (event.kind == DisplayEvent::Kind::WindowGone) {
         // Gone now, in the order of the script; a window never made (or
         // gone already) cannot go again.
-        if (windows_.erase(event.window.value) == 0) {
+        if (windows_.erase(event.window) == 0) {
             return takeEvents(events, wait);
         }
-        std::erase(shownOrder_, event.window);
+        std::erase(shownOrder_, toHandle(event.window));
     }
     events.push_back(event);
     return true;
@@ -194,6 +205,12 @@ COLORREF HeadlessDisplay::pixel(HWND window, int x, int y) const
         return CLR_INVALID;
     }
     return s->pixels[static_cast<std::size_t>(y) * s->params.clientWidth + x];
+}
+
+HWND HeadlessDisplay::ownerOf(HWND window) const
+{
+    const auto found = owners_.find(window.value);
+    return found == owners_.end() ? HWND{} : found->second;
 }
 
 std::vector<HWND> HeadlessDisplay::shownWindows() const

@@ -18,14 +18,16 @@ public:
         // The presented client pixels as 0x00BBGGRR, rows top-down.
         std::vector<std::uint32_t> pixels;
         int presentCount = 0;
+        // The area of the last present.
+        RECT lastPresented;
     };
 
-    bool createWindow(HWND window, const TopLevelWindowParams& params) override;
+    bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) override;
     void destroyWindow(HWND window) override;
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;
     void focusWindow(HWND window) override;
-    void present(HWND window, const PixelSurface& pixels, const RECT& area) override;
+    void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     int dotsPerInch() const override { return dotsPerInch_; }
     bool lost() const override { return lost_; }
@@ -65,18 +67,28 @@ public:
     COLORREF pixel(HWND window, int x, int y) const;
     // Every window created so far, in order, whether still there or not.
     const std::vector<HWND>& created() const { return created_; }
+    // The window a created one was owned by (null for none), whether still
+    // there or not.
+    HWND ownerOf(HWND window) const;
     std::vector<HWND> shownWindows() const;
 
     void setDotsPerInch(int value) { dotsPerInch_ = value; }
+
+    // Presents whose area broke their contract (reaching past the window's
+    // pixels, or empty): a screen would show what lies past the buffer,
+    // this display refuses them and counts them for the tests to see.
+    int refusedPresents() const { return refusedPresents_; }
 
 private:
     void mouse(DisplayEvent::Kind kind, HWND window, POINT at);
 
     std::map<std::uint32_t, WindowState> windows_;
     std::vector<HWND> created_;
+    std::map<std::uint32_t, HWND> owners_;
     std::vector<HWND> shownOrder_;
     std::deque<unsigned> answers_;
     std::deque<DisplayEvent> events_;
     int dotsPerInch_ = 96;
+    int refusedPresents_ = 0;
     bool lost_ = false;
 };

@@ -24,7 +24,8 @@ bool inputAllowed(HWND handle)
 void routeMouse(const DisplayEvent& event)
 {
     const HWND capture = state().capture;
-    const HWND target = capture ? capture : ChildWindowFromPoint(event.window, {event.x, event.y});
+    const HWND target =
+        capture ? capture : ChildWindowFromPoint(toHandle(event.window), {event.x, event.y});
     const Window* window = find(target);
     // Disabling releases the capture, so the capture holder may always
     // have the mouse.
@@ -42,7 +43,8 @@ void routeMouse(const DisplayEvent& event)
 void routeKey(const DisplayEvent& event)
 {
     const HWND focus = state().focus;
-    const HWND target = focus && topLevelOf(focus) == event.window ? focus : event.window;
+    const HWND topLevel = toHandle(event.window);
+    const HWND target = focus && topLevelOf(focus) == topLevel ? focus : topLevel;
     if (!inputAllowed(target)) {
         return;
     }

@@ -70,13 +70,18 @@ void retryDeferredPaints()
     }
 }
 
-void presentAgain(HWND topLevel, const RECT& area)
+void present(const Window& topLevel, const RECT& area)
 {
-    const Window* window = find(topLevel);
-    const PixelSurface* pixels = GetWindowPixels(topLevel);
-    if (window != nullptr && pixels != nullptr) {
-        state().backend->present(topLevel, *pixels, intersect(area, clientRect(*window)));
+    const PixelSurface* pixels = bitmapPixels(topLevel.backBuffer);
+    if (pixels == nullptr || pixels->bytesPerPixel != 4 || !state().backend) {
+        return;
     }
+    const RECT shown = intersect(area, RECT{0, 0, pixels->width, pixels->height});
+    if (isEmpty(shown)) {
+        return;
+    }
+    const DisplayPixels finished{pixels->firstRow, pixels->rowStep, pixels->width, pixels->height};
+    state().backend->present(topLevel.handle, finished, shown);
 }
 
 } // namespace window_layer
@@ -128,13 +133,13 @@ bool EndPaint(HWND window, const PAINTSTRUCT& paint)
     // Deleting the context lets go of the back buffer and any font.
     ScopedDeviceContext::adopt(paint.hdc).reset();
     const Window* w = find(window);
-    const HWND top = topLevelOf(window);
-    const PixelSurface* pixels = GetWindowPixels(top);
-    if (w == nullptr || pixels == nullptr || isEmpty(paint.rcPaint)) {
-        return w != nullptr;
+    if (w == nullptr) {
+        return false;
     }
-    const POINT origin = originInTopLevel(*w);
-    state().backend->present(top, *pixels, offset(paint.rcPaint, origin.x, origin.y));
+    if (const Window* top = find(topLevelOf(window)); top != nullptr) {
+        const POINT origin = originInTopLevel(*w);
+        present(*top, offset(paint.rcPaint, origin.x, origin.y));
+    }
     return true;
 }
 

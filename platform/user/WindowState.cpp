@@ -31,6 +31,56 @@ DisplayBackend* displayBackend()
     return state().backend.get();
 }
 
+bool openDisplay(const DisplayOpener& opener)
+{
+    State& s = state();
+    if (!s.backend && opener) {
+        s.backend = opener();
+    }
+    return s.backend != nullptr;
+}
+
+bool hasDisplay()
+{
+    return state().backend != nullptr;
+}
+
+int screenDotsPerInch()
+{
+    const DisplayBackend* display = state().backend.get();
+    return display != nullptr ? display->dotsPerInch() : 0;
+}
+
+bool displayLost()
+{
+    const DisplayBackend* display = state().backend.get();
+    return display != nullptr && display->lost();
+}
+
+std::string displayName()
+{
+    const DisplayBackend* display = state().backend.get();
+    return display != nullptr ? display->name() : std::string();
+}
+
+void setErrorBoxWithoutDisplay(ErrorBoxWithoutDisplay box)
+{
+    state().errorBoxWithoutDisplay = std::move(box);
+}
+
+bool showSystemErrorBox(HWND owner, const std::string& captionUtf8, const std::string& textUtf8)
+{
+    State& s = state();
+    if (!s.backend) {
+        if (!s.errorBoxWithoutDisplay) {
+            return false;
+        }
+        s.errorBoxWithoutDisplay(captionUtf8, textUtf8);
+        return true;
+    }
+    return s.backend->showErrorBox(owner, captionUtf8, textUtf8);
+}
+
 void shutDownWindows()
 {
     State& s = state();
@@ -40,6 +90,7 @@ void shutDownWindows()
     s.queue.clear();
     s.focus = s.active = s.capture = HWND{};
     s.backend.reset();
+    s.errorBoxWithoutDisplay = nullptr;
 }
 
 void prepareWindows()

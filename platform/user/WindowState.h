@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/user/DisplayBackend.h"
 #include "platform/user/WindowSystem.h"
 
 #include <cstdint>
@@ -42,6 +43,7 @@ struct State {
     HWND active;
     HWND capture;
     std::unique_ptr<DisplayBackend> backend;
+    ErrorBoxWithoutDisplay errorBoxWithoutDisplay;
 };
 
 // WindowState.cpp
@@ -63,8 +65,10 @@ void invalidate(Window& window, const RECT& area);
 bool makePaintMessage(MSG& message);
 // Anything happening may have freed what a deferred paint lacked.
 void retryDeferredPaints();
-// Shows a top-level window's area again from its back buffer.
-void presentAgain(HWND topLevel, const RECT& area);
+// Shows an area of a top-level window from its back buffer: clipped to the
+// back buffer, and nothing at all where that leaves it empty. The one place
+// that hands the display pixels.
+void present(const Window& topLevel, const RECT& area);
 
 // MessageQueue.cpp: the queue.
 void post(HWND window, unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "platform/user/DisplayBackend.h"
+#include "platform/gdi/BitmapObject.h"
+#include "platform/user/DisplayTypes.h"
 #include "platform/user/UserTypes.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // The window layer: windows, the message queue and painting, under their
 // usual names.
@@ -24,13 +26,19 @@
 // The declarations stay in this one header; the sections below are
 // implemented one a file: WindowTree.cpp, InputRouting.cpp, Painting.cpp,
 // MessageQueue.cpp, FocusAndCapture.cpp and WindowState.cpp, with
-// DisplayEvents.cpp turning the display's events into messages.
+// DisplayEvents.cpp turning the display's events into messages and
+// WindowState.cpp keeping the display. What the controls need of the
+// display they ask here; its interface (DisplayBackend.h) stays inside this
+// layer and the place where the program is put together.
 
 using WNDPROC = std::function<LRESULT(HWND, unsigned message, WPARAM, LPARAM)>;
 
 struct WindowParams {
     // Null for a top-level window.
     HWND parent;
+    // The window a top-level window belongs to (a message box's main
+    // window), or null; unused for a child.
+    HWND owner;
     // A child's rectangle in its parent's client coordinates; unused for a
     // top-level window, whose client size and place are in topLevel.
     RECT rect;
@@ -101,10 +109,45 @@ LRESULT DefWindowProc(HWND window, unsigned message, WPARAM wParam, LPARAM lPara
 // The keyboard focus and the mouse capture; a window that goes takes them
 // with it.
 HWND SetFocus(HWND window);
+// Asks the display to give a shown top-level window the keyboard focus, as
+// when a dialog has closed and its owner is the user's again; false for a
+// window that is not there or not top-level.
+bool SetForegroundWindow(HWND window);
 HWND GetFocus();
 HWND SetCapture(HWND window);
 bool ReleaseCapture();
 HWND GetCapture();
+
+// The display.
+
+class DisplayBackend;
+// Opens the display the program runs on, or raises an exception that says
+// why it cannot. Chosen where the program is put together.
+using DisplayOpener = std::function<std::unique_ptr<DisplayBackend>()>;
+// The system's error box where it needs no display of the program's (the
+// message box on Windows): the caption and the text, shown unowned until
+// the user dismisses it.
+using ErrorBoxWithoutDisplay =
+    std::function<void(const std::string& captionUtf8, const std::string& textUtf8)>;
+
+// Opens the display through the opener, unless there is one already (a
+// test's). False when the opener gives none; what it raises goes on.
+bool openDisplay(const DisplayOpener& opener);
+bool hasDisplay();
+// The screen's density in dots per inch; 0 without a display.
+int screenDotsPerInch();
+// Whether the connection to the display has broken (see DisplayBackend).
+bool displayLost();
+// The display as its user knows it, for messages; empty without one.
+std::string displayName();
+// Where the system has an error box that needs no display, the one to show
+// a failure in when no display could be opened. Set at start-up.
+void setErrorBoxWithoutDisplay(ErrorBoxWithoutDisplay box);
+// The system's own message box for an error, owned by the given window
+// (none if null): the display's, or without a display the one set above.
+// Returns once the user has dismissed it; false at once where the system
+// has none, and the caller shows a box of its own.
+bool showSystemErrorBox(HWND owner, const std::string& captionUtf8, const std::string& textUtf8);
 
 // The display everything is shown on; set once at start-up (or by a test).
 void setDisplayBackend(std::unique_ptr<DisplayBackend> backend);

@@ -52,14 +52,16 @@ namespace {
 
 // The back buffer and the native window; false, with neither left
 // behind, when one cannot be had.
-bool makeTopLevel(Window& window, const TopLevelWindowParams& params)
+bool makeTopLevel(Window& window, const WindowParams& params)
 {
-    window.rect = RECT{0, 0, params.clientWidth, params.clientHeight};
-    window.backBuffer = CreateCompatibleBitmap(HDC{}, params.clientWidth, params.clientHeight);
+    const TopLevelWindowParams& topLevel = params.topLevel;
+    window.rect = RECT{0, 0, topLevel.clientWidth, topLevel.clientHeight};
+    window.backBuffer = CreateCompatibleBitmap(HDC{}, topLevel.clientWidth, topLevel.clientHeight);
     if (!window.backBuffer) {
         return false;
     }
-    if (!state().backend->createWindow(window.handle, params)) {
+    const HWND owner = find(params.owner) != nullptr ? params.owner : HWND{};
+    if (!state().backend->createWindow(window.handle, owner, topLevel)) {
         DeleteObject(window.backBuffer);
         return false;
     }
@@ -124,7 +126,7 @@ HWND CreateWindow(const WindowParams& params)
     window.parent = params.parent;
     window.procedure = params.procedure;
     window.rect = params.rect;
-    if (parent == nullptr && !makeTopLevel(window, params.topLevel)) {
+    if (parent == nullptr && !makeTopLevel(window, params)) {
         return HWND{};
     }
     ++s.nextHandle;

@@ -31,15 +31,15 @@ public:
     // Called once, the next time the program waits for input.
     std::function<void()> whenWaiting;
 
-    bool createWindow(HWND window, const TopLevelWindowParams& params) override
+    bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) override
     {
-        return headless_.createWindow(window, params);
+        return headless_.createWindow(window, owner, params);
     }
     void destroyWindow(HWND window) override { headless_.destroyWindow(window); }
     void showWindow(HWND window) override { headless_.showWindow(window); }
     void hideWindow(HWND window) override { headless_.hideWindow(window); }
     void focusWindow(HWND window) override { headless_.focusWindow(window); }
-    void present(HWND window, const PixelSurface& pixels, const RECT& area) override
+    void present(HWND window, const DisplayPixels& pixels, const RECT& area) override
     {
         headless_.present(window, pixels, area);
     }

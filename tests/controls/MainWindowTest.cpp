@@ -337,6 +337,8 @@ TEST_F(MainWindow, AnExceptionInTheClickShowsOneErrorBoxAndTheWindowStaysUsable)
 
     ASSERT_EQ(display->created().size(), windowsBefore + 1);
     const HWND box = display->created().back();
+    EXPECT_EQ(display->ownerOf(box), mainWindow()) << "the box belongs to the window";
+    EXPECT_EQ(display->ownerOf(mainWindow()), HWND{});
     EXPECT_EQ(display->state(box), nullptr) << "the box is gone after OK";
     EXPECT_FALSE(Application->Terminated()) << "closed by OK, not for want of input";
     EXPECT_TRUE(display->state(mainWindow())->shown);
@@ -423,7 +425,7 @@ TEST_F(MainWindow, ASpacePressUnderWayEndsWithoutAClickWhenTheWindowIsDeactivate
     ClickCounter counter;
     DisplayEvent down;
     down.kind = DisplayEvent::Kind::KeyDown;
-    down.window = mainWindow();
+    down.window = toDisplayId(mainWindow());
     down.virtualKey = VK_SPACE;
     display->push(down);
     display->focusOut(mainWindow());

@@ -16,9 +16,9 @@
 // post the message.
 
 #include "platform/gdi/WideTextWindows.h"
-#include "tests/support/WinMessageBox.h"
-#include "tests/support/WinSystemColors.h"
-#include "tests/support/WinWindowFacts.h"
+#include "tests/support/MessageBoxFactsWindows.h"
+#include "tests/support/SystemColorQueryWindows.h"
+#include "tests/support/WindowFactsWindows.h"
 
 #include <windows.h>
 

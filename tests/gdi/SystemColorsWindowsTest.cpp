@@ -3,7 +3,7 @@
 
 #include "platform/gdi/SystemColors.h"
 #include "platform/graphics/TColor.h"
-#include "tests/support/WinSystemColors.h"
+#include "tests/support/SystemColorQueryWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
+#include "tests/support/SystemColorQueryWindows.h"
 #include "tests/support/TestBitmaps.h"
-#include "tests/support/WinSystemColors.h"
 
 #include <gtest/gtest.h>
 

@@ -188,13 +188,55 @@ TEST_F(Painting, AnExposedAreaIsShownAgainFromWhatWasPainted)
 
     DisplayEvent expose;
     expose.kind = DisplayEvent::Kind::Expose;
-    expose.window = top;
-    expose.area = RECT{0, 0, 20, 20};
+    expose.window = toDisplayId(top);
+    expose.area = DisplayArea{0, 0, 20, 20};
     display_->push(expose);
     pump();
     EXPECT_EQ(display_->state(top)->presentCount, presented + 1);
     EXPECT_TRUE(painted_.empty());
     EXPECT_TRUE(shows(top, RECT{0, 0, 50, 50}, red));
+}
+
+// The display is given areas within the window's pixels only, never an
+// empty one: the window layer clips once, for every display.
+TEST_F(Painting, WhatIsPresentedIsClippedToTheWindowsPixelsAndNeverEmpty)
+{
+    const HWND top = topLevel(50, 40, red);
+    showAndPump(top);
+    struct Case {
+        const char* name;
+        DisplayArea exposed;
+        std::optional<RECT> presented; // none: nothing at all
+    };
+    const Case cases[] = {
+        {"within", {5, 6, 20, 30}, RECT{5, 6, 20, 30}},
+        {"past every edge", {-20, -5, 60, 70}, RECT{0, 0, 50, 40}},
+        {"past the right and bottom", {30, 25, 90, 99}, RECT{30, 25, 50, 40}},
+        {"wholly outside", {50, 0, 80, 40}, std::nullopt},
+        {"inverted", {20, 20, 10, 10}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = display_->state(top)->presentCount;
+        DisplayEvent expose;
+        expose.kind = DisplayEvent::Kind::Expose;
+        expose.window = toDisplayId(top);
+        expose.area = c.exposed;
+        display_->push(expose);
+        pump();
+        const HeadlessDisplay::WindowState& shown = *display_->state(top);
+        if (!c.presented) {
+            EXPECT_EQ(shown.presentCount, before);
+            continue;
+        }
+        ASSERT_EQ(shown.presentCount, before + 1);
+        EXPECT_EQ(shown.lastPresented.left, c.presented->left);
+        EXPECT_EQ(shown.lastPresented.top, c.presented->top);
+        EXPECT_EQ(shown.lastPresented.right, c.presented->right);
+        EXPECT_EQ(shown.lastPresented.bottom, c.presented->bottom);
+    }
+    EXPECT_EQ(display_->refusedPresents(), 0);
+    EXPECT_TRUE(shows(top, RECT{0, 0, 50, 40}, red));
 }
 
 TEST_F(Painting, APaintScopeEndsItsPaintWhateverThePaintingRaises)

@@ -22,14 +22,25 @@ void WindowLayerTest::SetUp()
 
 void WindowLayerTest::freshDisplay()
 {
+    expectPresentsKeptToTheirContract();
     shutDownWindows();
     auto headless = std::make_unique<HeadlessDisplay>();
     display_ = headless.get();
     setDisplayBackend(std::move(headless));
 }
 
+void WindowLayerTest::expectPresentsKeptToTheirContract() const
+{
+    // Whatever a test did, the layer kept to the display's contract; unless
+    // the test took the display away itself.
+    if (display_ != nullptr && displayBackend() == display_) {
+        EXPECT_EQ(display_->refusedPresents(), 0);
+    }
+}
+
 void WindowLayerTest::TearDown()
 {
+    expectPresentsKeptToTheirContract();
     shutDownWindows();
     // Back buffers and paint contexts all given back.
     EXPECT_EQ(liveGdiHandleCount(), handlesBefore_);
@@ -150,7 +161,7 @@ void WindowLayerTest::mouse(DisplayEvent::Kind kind, HWND topLevel, int x, int y
 {
     DisplayEvent event;
     event.kind = kind;
-    event.window = topLevel;
+    event.window = toDisplayId(topLevel);
     event.x = x;
     event.y = y;
     display_->push(event);

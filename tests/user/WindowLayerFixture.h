@@ -87,6 +87,7 @@ protected:
     std::vector<Painted> painted_;
 
 private:
+    void expectPresentsKeptToTheirContract() const;
     HWND create(const WindowParams& params, COLORREF colour);
     LRESULT procedure(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 

@@ -1,22 +1,23 @@
-#include "platform/user/X11Display.h"
+// The X11 display against an X server of the test's own: the hints on the
+// server before a window is mapped, what a present shows, the server's input
+// as the window layer's events, the density and the connection's failures.
+
+#include "platform/user/DisplayLinux.h"
+
+#include "platform/gdi/RectMath.h"
+#include "tests/support/DisplayEventKinds.h"
+#include "tests/support/XvfbServerLinux.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,144 +27,21 @@
 #include <utility>
 #include <vector>
 
-// Xlib's headers define Expose, FocusIn and FocusOut as macros, which would
-// rewrite the event kinds of the same names from here on; name them first.
-namespace {
-using Kind = DisplayEvent::Kind;
-constexpr Kind exposeKind = Kind::Expose;
-constexpr Kind focusInKind = Kind::FocusIn;
-constexpr Kind focusOutKind = Kind::FocusOut;
-} // namespace
+// Xlib through the display's own header, which names the event kinds that
+// Xlib's macros would rewrite.
+#include "platform/user/DisplayPrivateLinux.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
-extern char** environ;
+using display_linux::exposeKind;
+using display_linux::focusInKind;
+using display_linux::focusOutKind;
+using Kind = DisplayEvent::Kind;
+using testing_support::ofKinds;
 
 namespace {
 
-// An X server of the test's own, so that no test touches another display.
-// What the server says goes to a file, shown only when it fails to start.
-class XvfbServer {
-public:
-    XvfbServer() { start(); }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-    ~XvfbServer()
-    {
-        stop();
-        if (log_ >= 0) {
-            close(log_);
-        }
-    }
-
-    bool running() const { return pid_ > 0; }
-    const std::string& failure() const { return failure_; }
-    // ":N", for XOpenDisplay.
-    const char* name() const { return name_.c_str(); }
-
-    void stop()
-    {
-        if (pid_ <= 0) {
-            return;
-        }
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-private:
-    void start()
-    {
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            failure_ = std::string("pipe: ") + std::strerror(errno);
-            return;
-        }
-        // Only the writing end goes to the server.
-        fcntl(pipe[0], F_SETFD, FD_CLOEXEC);
-        openLog();
-        spawn(pipe[1]);
-        close(pipe[1]);
-        if (pid_ > 0) {
-            readDisplayNumber(pipe[0]);
-        }
-        close(pipe[0]);
-    }
-
-    void openLog()
-    {
-        char path[] = "/tmp/odej-xvfb-XXXXXX";
-        log_ = mkstemp(path);
-        if (log_ >= 0) {
-            unlink(path);
-            fcntl(log_, F_SETFD, FD_CLOEXEC);
-        }
-    }
-
-    void spawn(int displayFd)
-    {
-        const std::string fd = std::to_string(displayFd);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (log_ >= 0) {
-            posix_spawn_file_actions_adddup2(&actions, log_, STDERR_FILENO);
-        }
-        const int spawned =
-            posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            pid_ = -1;
-            failure_ = std::string("cannot start Xvfb (") + std::strerror(spawned) +
-                       "): the X11 display tests need it installed (Debian package xvfb)";
-        }
-    }
-
-    // The server writes its display number and a newline once it is ready.
-    void readDisplayNumber(int fd)
-    {
-        std::string number;
-        pollfd descriptor{fd, POLLIN, 0};
-        char c = 0;
-        while (poll(&descriptor, 1, 30'000) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        if (c != '\n' || number.empty()) {
-            stop();
-            failure_ = "Xvfb did not report a display number; it said:\n" + serverLog();
-            return;
-        }
-        name_ = ":" + number;
-    }
-
-    std::string serverLog() const
-    {
-        std::string text;
-        char buffer[4096];
-        ssize_t count = 0;
-        while (log_ >= 0 &&
-               (count = pread(log_, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0) {
-            text.append(buffer, static_cast<std::size_t>(count));
-        }
-        return text;
-    }
-
-    pid_t pid_ = -1;
-    int log_ = -1;
-    std::string name_;
-    std::string failure_;
-};
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using ProbeHandle = std::unique_ptr<Display, DisplayCloser>;
+using ProbeHandle = display_linux::DisplayHandle;
 
 struct Property {
     Atom type = None;
@@ -197,13 +75,13 @@ TopLevelWindowParams windowParams(int left = mainLeft, int top = mainTop)
     return params;
 }
 
-// A 32-bit surface of the client's size in one of the row layouts a
-// PixelSurface can describe.
+// A 32-bit surface of the client's size in one of the row layouts that
+// DisplayPixels can describe.
 struct TestSurface {
     enum class Rows { TopDownTight, TopDownPadded, BottomUp };
 
     std::vector<std::uint8_t> bytes;
-    PixelSurface surface;
+    DisplayPixels surface;
 
     TestSurface(int width, int height, Rows rows)
     {
@@ -211,7 +89,6 @@ struct TestSurface {
         bytes.assign(static_cast<std::size_t>(step * height), 0xEE);
         surface.width = width;
         surface.height = height;
-        surface.bytesPerPixel = 4;
         surface.rowStep = rows == Rows::BottomUp ? -step : step;
         surface.firstRow =
             rows == Rows::BottomUp ? bytes.data() + step * (height - 1) : bytes.data();
@@ -230,20 +107,24 @@ struct TestSurface {
         for (int y = 0; y < surface.height; ++y) {
             for (int x = 0; x < surface.width; ++x) {
                 const std::uint32_t rgb = patternRgb(x, y, seed);
-                surface.setPixel(x, y, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+                // Blue, green, red, unused in memory.
+                auto* p = const_cast<std::uint8_t*>(surface.at(x, y));
+                p[0] = static_cast<std::uint8_t>(rgb);
+                p[1] = static_cast<std::uint8_t>(rgb >> 8);
+                p[2] = static_cast<std::uint8_t>(rgb >> 16);
             }
         }
     }
 };
 
-class X11DisplayTest : public testing::Test {
+class LinuxDisplay : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(server_.running()) << server_.failure();
         probe_.reset(XOpenDisplay(server_.name()));
         ASSERT_NE(probe_, nullptr) << "cannot connect to " << server_.name();
-        display_ = X11Display::open(server_.name());
+        display_ = DisplayLinux::open(server_.name());
         ASSERT_NE(display_, nullptr);
     }
 
@@ -274,18 +155,19 @@ protected:
 
     void createAndShow(HWND window, const TopLevelWindowParams& params = windowParams())
     {
-        ASSERT_TRUE(display_->createWindow(window, params));
+        ASSERT_TRUE(display_->createWindow(window, HWND{}, params));
         display_->showWindow(window);
         // The display takes the focus once the window is mapped.
-        takeUntil(
-            [&](const DisplayEvent& e) { return e.kind == focusInKind && e.window == window; });
+        takeUntil([&](const DisplayEvent& e) {
+            return e.kind == focusInKind && e.window == toDisplayId(window);
+        });
     }
 
     // createWindow waits for the server, so everything sent before it has
     // been carried out when it returns.
     void syncDisplay()
     {
-        ASSERT_TRUE(display_->createWindow(scratchWindow, windowParams()));
+        ASSERT_TRUE(display_->createWindow(scratchWindow, HWND{}, windowParams()));
         display_->destroyWindow(scratchWindow);
     }
 
@@ -365,22 +247,10 @@ protected:
     }
 
     // The server goes first among the members, so that it goes last.
-    XvfbServer server_;
+    testing_support::XvfbServerLinux server_;
     ProbeHandle probe_;
-    std::unique_ptr<X11Display> display_;
+    std::unique_ptr<DisplayLinux> display_;
 };
-
-std::vector<DisplayEvent> ofKinds(const std::vector<DisplayEvent>& events,
-                                  std::initializer_list<Kind> kinds)
-{
-    std::vector<DisplayEvent> kept;
-    for (const DisplayEvent& e : events) {
-        if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end()) {
-            kept.push_back(e);
-        }
-    }
-    return kept;
-}
 
 // ---- hints, read back before the window is ever mapped ----
 
@@ -396,23 +266,22 @@ void PrintTo(const HintCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class X11DisplayHints : public X11DisplayTest, public testing::WithParamInterface<HintCase> {};
+class LinuxDisplayHints : public LinuxDisplay, public testing::WithParamInterface<HintCase> {};
 
-TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
+TEST_P(LinuxDisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
 {
     const HintCase& c = GetParam();
-    ASSERT_TRUE(display_->createWindow(secondWindow, windowParams(500, 400)));
+    ASSERT_TRUE(display_->createWindow(secondWindow, HWND{}, windowParams(500, 400)));
 
     TopLevelWindowParams params = windowParams(37, 55);
     params.titleUtf8 = polishTitle;
     params.dialog = c.dialog;
-    params.owner = c.owned ? secondWindow : HWND{};
     params.iconWidth = 32;
     params.iconHeight = 32;
     for (int i = 0; i < 32 * 32; ++i) {
         params.iconArgb.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
     }
-    ASSERT_TRUE(display_->createWindow(mainWindow, params));
+    ASSERT_TRUE(display_->createWindow(mainWindow, c.owned ? secondWindow : HWND{}, params));
     const Window window = xWindow(mainWindow);
     ASSERT_NE(window, 0u);
 
@@ -526,7 +395,7 @@ TEST_P(X11DisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
               (std::vector<long>{InputHint | StateHint, True, NormalState, 0, 0, 0, 0, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, X11DisplayHints,
+INSTANTIATE_TEST_SUITE_P(Kinds, LinuxDisplayHints,
                          testing::Values(HintCase{"MainWindow", false, false},
                                          HintCase{"MessageBox", true, true},
                                          HintCase{"OwnedNormalWindow", false, true}),
@@ -544,15 +413,15 @@ void PrintTo(const TitleCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class X11DisplayTitle : public X11DisplayTest, public testing::WithParamInterface<TitleCase> {};
+class LinuxDisplayTitle : public LinuxDisplay, public testing::WithParamInterface<TitleCase> {};
 
 // WM_NAME is Latin-1 where the title fits it, so that any window manager
 // shows it; otherwise compound text. The icon name goes the same way.
-TEST_P(X11DisplayTitle, OldStyleNameIsLatin1WhereItFits)
+TEST_P(LinuxDisplayTitle, OldStyleNameIsLatin1WhereItFits)
 {
     TopLevelWindowParams params = windowParams();
     params.titleUtf8 = GetParam().utf8;
-    ASSERT_TRUE(display_->createWindow(mainWindow, params));
+    ASSERT_TRUE(display_->createWindow(mainWindow, HWND{}, params));
     for (const char* property : {"WM_NAME", "WM_ICON_NAME"}) {
         const Property name = readProperty(xWindow(mainWindow), property);
         EXPECT_EQ(name.type, atom(GetParam().encoding)) << property;
@@ -564,7 +433,7 @@ TEST_P(X11DisplayTitle, OldStyleNameIsLatin1WhereItFits)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, X11DisplayTitle,
+INSTANTIATE_TEST_SUITE_P(Titles, LinuxDisplayTitle,
                          testing::Values(TitleCase{"Ascii", "Odejmowanie bitmap.", "STRING",
                                                    "Odejmowanie bitmap."},
                                          TitleCase{"Latin1", "Ósma próba", "STRING",
@@ -578,38 +447,38 @@ INSTANTIATE_TEST_SUITE_P(Titles, X11DisplayTitle,
                                                    "d\x1B-B\xBC"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(X11DisplayTest, IconIsLeftOutWhenItsPixelsDoNotMatchItsSize)
+TEST_F(LinuxDisplay, IconIsLeftOutWhenItsPixelsDoNotMatchItsSize)
 {
     TopLevelWindowParams params = windowParams();
     params.iconWidth = 32;
     params.iconHeight = 32;
     params.iconArgb.assign(32 * 31, 0xFF00FF00u);
-    ASSERT_TRUE(display_->createWindow(mainWindow, params));
+    ASSERT_TRUE(display_->createWindow(mainWindow, HWND{}, params));
     EXPECT_EQ(readProperty(xWindow(mainWindow), "_NET_WM_ICON").type, None);
 
-    ASSERT_TRUE(display_->createWindow(secondWindow, windowParams()));
+    ASSERT_TRUE(display_->createWindow(secondWindow, HWND{}, windowParams()));
     EXPECT_EQ(readProperty(xWindow(secondWindow), "_NET_WM_ICON").type, None);
 }
 
-TEST_F(X11DisplayTest, CreationRefusesAnUnusableSizeOrATakenHandle)
+TEST_F(LinuxDisplay, CreationRefusesAnUnusableSizeOrATakenHandle)
 {
     TopLevelWindowParams params = windowParams();
     params.clientWidth = 0;
-    EXPECT_FALSE(display_->createWindow(mainWindow, params));
+    EXPECT_FALSE(display_->createWindow(mainWindow, HWND{}, params));
     params.clientWidth = 40000;
-    EXPECT_FALSE(display_->createWindow(mainWindow, params));
+    EXPECT_FALSE(display_->createWindow(mainWindow, HWND{}, params));
     EXPECT_EQ(xWindow(mainWindow), 0u);
 
-    ASSERT_TRUE(display_->createWindow(mainWindow, windowParams()));
+    ASSERT_TRUE(display_->createWindow(mainWindow, HWND{}, windowParams()));
     const Window first = xWindow(mainWindow);
-    EXPECT_FALSE(display_->createWindow(mainWindow, windowParams()));
+    EXPECT_FALSE(display_->createWindow(mainWindow, HWND{}, windowParams()));
     EXPECT_EQ(xWindow(mainWindow), first);
-    EXPECT_FALSE(display_->createWindow(HWND{}, windowParams()));
+    EXPECT_FALSE(display_->createWindow(HWND{}, HWND{}, windowParams()));
 }
 
 // ---- showing, hiding, destroying ----
 
-TEST_F(X11DisplayTest, ShownWindowIsWhereItsParamsPutIt)
+TEST_F(LinuxDisplay, ShownWindowIsWhereItsParamsPutIt)
 {
     createAndShow(mainWindow, windowParams(37, 55));
     const Window window = xWindow(mainWindow);
@@ -632,7 +501,7 @@ TEST_F(X11DisplayTest, ShownWindowIsWhereItsParamsPutIt)
     EXPECT_EQ(focused, window);
 }
 
-TEST_F(X11DisplayTest, HideUnmapsAndDestroyForgets)
+TEST_F(LinuxDisplay, HideUnmapsAndDestroyForgets)
 {
     createAndShow(mainWindow);
     const Window window = xWindow(mainWindow);
@@ -665,10 +534,10 @@ TEST_F(X11DisplayTest, HideUnmapsAndDestroyForgets)
 
 // ---- presenting ----
 
-class X11DisplayPresent : public X11DisplayTest,
-                          public testing::WithParamInterface<TestSurface::Rows> {};
+class LinuxDisplayPresent : public LinuxDisplay,
+                            public testing::WithParamInterface<TestSurface::Rows> {};
 
-TEST_P(X11DisplayPresent, ScreenShowsTheSurfacePixelsExactly)
+TEST_P(LinuxDisplayPresent, ScreenShowsTheSurfacePixelsExactly)
 {
     createAndShow(mainWindow);
     TestSurface pixels(clientWidth, clientHeight, GetParam());
@@ -685,15 +554,15 @@ TEST_P(X11DisplayPresent, ScreenShowsTheSurfacePixelsExactly)
         }
     }
 
-    // Only the given area changes; one reaching past the surface is clipped.
+    // Only the given area changes.
     pixels.fill(2);
-    const RECT area{-20, 150, 60, clientHeight + 30};
+    const RECT area{20, 150, 60, 200};
     display_->present(mainWindow, pixels.surface, area);
     syncDisplay();
     screen = windowPixels(mainWindow, clientWidth, clientHeight);
     for (int y = 0; y < clientHeight; ++y) {
         for (int x = 0; x < clientWidth; ++x) {
-            const bool inside = x < area.right && y >= area.top;
+            const bool inside = contains(area, POINT{x, y});
             ASSERT_EQ(screen[static_cast<std::size_t>(y * clientWidth + x)],
                       TestSurface::patternRgb(x, y, inside ? 2 : 1))
                 << "at " << x << ", " << y;
@@ -701,7 +570,7 @@ TEST_P(X11DisplayPresent, ScreenShowsTheSurfacePixelsExactly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, X11DisplayPresent,
+INSTANTIATE_TEST_SUITE_P(Layouts, LinuxDisplayPresent,
                          testing::Values(TestSurface::Rows::TopDownTight,
                                          TestSurface::Rows::TopDownPadded,
                                          TestSurface::Rows::BottomUp),
@@ -719,9 +588,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, X11DisplayPresent,
 
 // ---- events ----
 
-TEST_F(X11DisplayTest, MappingExposesTheWholeClientAndExposuresMerge)
+TEST_F(LinuxDisplay, MappingExposesTheWholeClientAndExposuresMerge)
 {
-    ASSERT_TRUE(display_->createWindow(mainWindow, windowParams()));
+    ASSERT_TRUE(display_->createWindow(mainWindow, HWND{}, windowParams()));
     display_->showWindow(mainWindow);
     std::vector<DisplayEvent> events =
         takeUntil([](const DisplayEvent& e) { return e.kind == exposeKind; });
@@ -729,7 +598,7 @@ TEST_F(X11DisplayTest, MappingExposesTheWholeClientAndExposuresMerge)
     events.insert(events.end(), later.begin(), later.end());
     const std::vector<DisplayEvent> mapped = ofKinds(events, {exposeKind});
     ASSERT_EQ(mapped.size(), 1u);
-    EXPECT_EQ(mapped[0].window, mainWindow);
+    EXPECT_EQ(mapped[0].window, toDisplayId(mainWindow));
     EXPECT_EQ(mapped[0].area.left, 0);
     EXPECT_EQ(mapped[0].area.top, 0);
     EXPECT_EQ(mapped[0].area.right, clientWidth);
@@ -740,14 +609,14 @@ TEST_F(X11DisplayTest, MappingExposesTheWholeClientAndExposuresMerge)
     const std::vector<DisplayEvent> exposures =
         ofKinds(takeUntilSentinel(mainWindow), {exposeKind});
     ASSERT_EQ(exposures.size(), 1u);
-    EXPECT_EQ(exposures[0].window, mainWindow);
+    EXPECT_EQ(exposures[0].window, toDisplayId(mainWindow));
     EXPECT_EQ(exposures[0].area.left, 10);
     EXPECT_EQ(exposures[0].area.top, 5);
     EXPECT_EQ(exposures[0].area.right, 110);
     EXPECT_EQ(exposures[0].area.bottom, 60);
 }
 
-TEST_F(X11DisplayTest, LeftClickArrivesAtItsClientPoint)
+TEST_F(LinuxDisplay, LeftClickArrivesAtItsClientPoint)
 {
     createAndShow(mainWindow);
     Display* p = probe();
@@ -766,7 +635,7 @@ TEST_F(X11DisplayTest, LeftClickArrivesAtItsClientPoint)
     EXPECT_EQ(buttons[0].kind, Kind::MouseDown);
     EXPECT_EQ(buttons[1].kind, Kind::MouseUp);
     for (const DisplayEvent& e : buttons) {
-        EXPECT_EQ(e.window, mainWindow);
+        EXPECT_EQ(e.window, toDisplayId(mainWindow));
         EXPECT_EQ(e.x, 25);
         EXPECT_EQ(e.y, 47);
     }
@@ -792,9 +661,9 @@ void PrintTo(const KeyCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class X11DisplayKeys : public X11DisplayTest, public testing::WithParamInterface<KeyCase> {};
+class LinuxDisplayKeys : public LinuxDisplay, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(X11DisplayKeys, KeyArrivesAsItsVirtualKey)
+TEST_P(LinuxDisplayKeys, KeyArrivesAsItsVirtualKey)
 {
     const KeyCase& c = GetParam();
     createAndShow(mainWindow);
@@ -818,7 +687,7 @@ TEST_P(X11DisplayKeys, KeyArrivesAsItsVirtualKey)
     EXPECT_EQ(keys[0].kind, Kind::KeyDown);
     EXPECT_EQ(keys[1].kind, Kind::KeyUp);
     for (const DisplayEvent& e : keys) {
-        EXPECT_EQ(e.window, mainWindow);
+        EXPECT_EQ(e.window, toDisplayId(mainWindow));
         EXPECT_EQ(e.virtualKey, c.virtualKey);
         EXPECT_FALSE(e.alt);
         EXPECT_EQ(e.shift, c.shift);
@@ -827,7 +696,7 @@ TEST_P(X11DisplayKeys, KeyArrivesAsItsVirtualKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, X11DisplayKeys,
+    Keys, LinuxDisplayKeys,
     testing::Values(KeyCase{"Space", NoSymbol, XK_space, VK_SPACE, false, false},
                     KeyCase{"Return", NoSymbol, XK_Return, VK_RETURN, false, false},
                     KeyCase{"KeypadEnter", NoSymbol, XK_KP_Enter, VK_RETURN, false, false},
@@ -840,7 +709,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"ControlLetter", XK_Control_L, XK_c, 'C', false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(X11DisplayTest, AltF4CarriesAlt)
+TEST_F(LinuxDisplay, AltF4CarriesAlt)
 {
     createAndShow(mainWindow);
     pressKeysym(XK_Alt_L, true);
@@ -867,7 +736,7 @@ TEST_F(X11DisplayTest, AltF4CarriesAlt)
 
 // A held key repeats as a release and a press of the same moment; the pair
 // is dropped, a release and a press at different moments are not.
-TEST_F(X11DisplayTest, AutoRepeatPairsAreDropped)
+TEST_F(LinuxDisplay, AutoRepeatPairsAreDropped)
 {
     createAndShow(mainWindow);
     const KeyCode space = XKeysymToKeycode(probe(), XK_space);
@@ -901,7 +770,7 @@ TEST_F(X11DisplayTest, AutoRepeatPairsAreDropped)
     }
 }
 
-TEST_F(X11DisplayTest, DeleteWindowMessageIsACloseRequestForItsWindow)
+TEST_F(LinuxDisplay, DeleteWindowMessageIsACloseRequestForItsWindow)
 {
     createAndShow(mainWindow);
     createAndShow(secondWindow, windowParams(600, 500));
@@ -916,10 +785,10 @@ TEST_F(X11DisplayTest, DeleteWindowMessageIsACloseRequestForItsWindow)
     events.insert(events.end(), later.begin(), later.end());
     const std::vector<DisplayEvent> closes = ofKinds(events, {Kind::CloseRequest});
     ASSERT_EQ(closes.size(), 1u);
-    EXPECT_EQ(closes[0].window, secondWindow);
+    EXPECT_EQ(closes[0].window, toDisplayId(secondWindow));
 }
 
-TEST_F(X11DisplayTest, WaitingBlocksUntilAnEventArrives)
+TEST_F(LinuxDisplay, WaitingBlocksUntilAnEventArrives)
 {
     createAndShow(mainWindow);
     takeUntilSentinel(mainWindow);
@@ -944,39 +813,40 @@ TEST_F(X11DisplayTest, WaitingBlocksUntilAnEventArrives)
     EXPECT_TRUE(alive);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, Kind::CloseRequest);
-    EXPECT_EQ(events[0].window, mainWindow);
+    EXPECT_EQ(events[0].window, toDisplayId(mainWindow));
 }
 
-TEST_F(X11DisplayTest, FocusFollowsTheWindowShownOrAskedFor)
+TEST_F(LinuxDisplay, FocusFollowsTheWindowShownOrAskedFor)
 {
     createAndShow(mainWindow);
-    ASSERT_TRUE(display_->createWindow(secondWindow, windowParams(600, 500)));
+    ASSERT_TRUE(display_->createWindow(secondWindow, HWND{}, windowParams(600, 500)));
     display_->showWindow(secondWindow);
-    std::vector<DisplayEvent> events = takeUntil(
-        [](const DisplayEvent& e) { return e.kind == focusInKind && e.window == secondWindow; });
+    std::vector<DisplayEvent> events = takeUntil([](const DisplayEvent& e) {
+        return e.kind == focusInKind && e.window == toDisplayId(secondWindow);
+    });
     std::vector<DisplayEvent> focus = ofKinds(events, {focusInKind, focusOutKind});
     ASSERT_EQ(focus.size(), 2u);
     EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, mainWindow);
+    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
     EXPECT_EQ(focus[1].kind, focusInKind);
-    EXPECT_EQ(focus[1].window, secondWindow);
+    EXPECT_EQ(focus[1].window, toDisplayId(secondWindow));
 
     display_->focusWindow(mainWindow);
     focus = ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
     ASSERT_EQ(focus.size(), 2u);
     EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, secondWindow);
+    EXPECT_EQ(focus[0].window, toDisplayId(secondWindow));
     EXPECT_EQ(focus[1].kind, focusInKind);
-    EXPECT_EQ(focus[1].window, mainWindow);
+    EXPECT_EQ(focus[1].window, toDisplayId(mainWindow));
     Window focused = 0;
     int revert = 0;
     XGetInputFocus(probe(), &focused, &revert);
     EXPECT_EQ(focused, xWindow(mainWindow));
 }
 
-TEST_F(X11DisplayTest, FocusAskedForBeforeMappingIsTakenOnMapping)
+TEST_F(LinuxDisplay, FocusAskedForBeforeMappingIsTakenOnMapping)
 {
-    ASSERT_TRUE(display_->createWindow(mainWindow, windowParams()));
+    ASSERT_TRUE(display_->createWindow(mainWindow, HWND{}, windowParams()));
     display_->focusWindow(mainWindow);
     syncDisplay();
     Window focused = 0;
@@ -992,7 +862,7 @@ TEST_F(X11DisplayTest, FocusAskedForBeforeMappingIsTakenOnMapping)
 
 // Focus moving to a window inside ours, or following the pointer while
 // nobody holds it, is no focus change of the window.
-TEST_F(X11DisplayTest, FocusWithinTheWindowOrByPointerIsNoChange)
+TEST_F(LinuxDisplay, FocusWithinTheWindowOrByPointerIsNoChange)
 {
     createAndShow(mainWindow);
     takeUntilSentinel(mainWindow);
@@ -1015,12 +885,12 @@ TEST_F(X11DisplayTest, FocusWithinTheWindowOrByPointerIsNoChange)
         ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, mainWindow);
+    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
 }
 
 // Another client's window taking the keyboard focus deactivates ours, and
 // giving it back activates it again.
-TEST_F(X11DisplayTest, AnotherClientTakingTheFocusAndGivingItBack)
+TEST_F(LinuxDisplay, AnotherClientTakingTheFocusAndGivingItBack)
 {
     createAndShow(mainWindow);
     takeUntilSentinel(mainWindow);
@@ -1034,20 +904,20 @@ TEST_F(X11DisplayTest, AnotherClientTakingTheFocusAndGivingItBack)
         ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, mainWindow);
+    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
 
     XSetInputFocus(p, xWindow(mainWindow), RevertToParent, CurrentTime);
     XSync(p, False);
     focus = ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].kind, focusInKind);
-    EXPECT_EQ(focus[0].window, mainWindow);
+    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
     XDestroyWindow(p, other);
 }
 
 // A keyboard grab (a window manager's key binding, say) lends the keys to
 // another client for a moment; the focus stays ours throughout.
-TEST_F(X11DisplayTest, AKeyboardGrabIsNoFocusChange)
+TEST_F(LinuxDisplay, AKeyboardGrabIsNoFocusChange)
 {
     createAndShow(mainWindow);
     takeUntilSentinel(mainWindow);
@@ -1074,9 +944,9 @@ void PrintTo(const DpiCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class X11DisplayDpi : public X11DisplayTest, public testing::WithParamInterface<DpiCase> {};
+class LinuxDisplayDpi : public LinuxDisplay, public testing::WithParamInterface<DpiCase> {};
 
-TEST_P(X11DisplayDpi, ComesFromXftDpi)
+TEST_P(LinuxDisplayDpi, ComesFromXftDpi)
 {
     const DpiCase& c = GetParam();
     const Window root = DefaultRootWindow(probe());
@@ -1090,13 +960,13 @@ TEST_P(X11DisplayDpi, ComesFromXftDpi)
     }
     XSync(probe(), False);
     // The resource database is read when a display is opened.
-    const std::unique_ptr<X11Display> fresh = X11Display::open(server_.name());
+    const std::unique_ptr<DisplayLinux> fresh = DisplayLinux::open(server_.name());
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->dotsPerInch(), c.dpi);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Resources, X11DisplayDpi,
+    Resources, LinuxDisplayDpi,
     testing::Values(DpiCase{"None", nullptr, 96},
                     DpiCase{"Whole", "Xft.antialias:\t1\nXft.dpi:\t120\n", 120},
                     DpiCase{"Fraction", "Xft.dpi: 143.6\n", 144},
@@ -1127,7 +997,7 @@ private:
     std::optional<std::string> saved_;
 };
 
-TEST(X11DisplayOpen, FailureNamesTheDisplayTried)
+TEST(LinuxDisplayOpen, FailureNamesTheDisplayTried)
 {
     struct Case {
         const char* variable;    // DISPLAY, or null for unset
@@ -1145,14 +1015,14 @@ TEST(X11DisplayOpen, FailureNamesTheDisplayTried)
     for (const Case& c : cases) {
         const DisplayVariable variable(c.variable);
         std::string failure;
-        EXPECT_EQ(X11Display::open(c.displayName, &failure), nullptr);
+        EXPECT_EQ(DisplayLinux::open(c.displayName, &failure), nullptr);
         EXPECT_EQ(failure, c.failure) << (c.variable ? c.variable : "(unset)");
     }
     // Without a place for the reason it fails all the same.
-    EXPECT_EQ(X11Display::open(":64999"), nullptr);
+    EXPECT_EQ(DisplayLinux::open(":64999"), nullptr);
 }
 
-TEST_F(X11DisplayTest, IsNamedAfterItsServerAndNotLost)
+TEST_F(LinuxDisplay, IsNamedAfterItsServerAndNotLost)
 {
     EXPECT_EQ(display_->name(), std::string("X display \"") + server_.name() + "\"");
     EXPECT_FALSE(display_->lost());
@@ -1161,7 +1031,7 @@ TEST_F(X11DisplayTest, IsNamedAfterItsServerAndNotLost)
 // Another client destroying our X window (xdotool windowclose) ends that
 // window only: it is reported gone and forgotten, and nothing is sent to it
 // after.
-TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsReportedGoneAndForgotten)
+TEST_F(LinuxDisplay, AWindowDestroyedByAnotherClientIsReportedGoneAndForgotten)
 {
     createAndShow(mainWindow);
     createAndShow(secondWindow, windowParams(600, 500));
@@ -1172,7 +1042,7 @@ TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsReportedGoneAndForgotten
         takeUntil([](const DisplayEvent& e) { return e.kind == Kind::WindowGone; });
     const std::vector<DisplayEvent> gone = ofKinds(events, {Kind::WindowGone});
     ASSERT_EQ(gone.size(), 1u);
-    EXPECT_EQ(gone[0].window, mainWindow);
+    EXPECT_EQ(gone[0].window, toDisplayId(mainWindow));
     EXPECT_EQ(xWindow(mainWindow), 0u);
 
     testing::internal::CaptureStderr();
@@ -1194,7 +1064,7 @@ TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientIsReportedGoneAndForgotten
 
 // Another client having our connection killed (xdotool windowkill): the
 // display is lost, and nothing of Xlib's own is printed.
-TEST_F(X11DisplayTest, AConnectionKilledByAnotherClientIsLostQuietly)
+TEST_F(LinuxDisplay, AConnectionKilledByAnotherClientIsLostQuietly)
 {
     createAndShow(mainWindow);
     const std::string name = display_->name();
@@ -1211,12 +1081,12 @@ TEST_F(X11DisplayTest, AConnectionKilledByAnotherClientIsLostQuietly)
     EXPECT_FALSE(alive) << "the connection outlived its killing";
     EXPECT_TRUE(display_->lost());
     EXPECT_EQ(display_->name(), name);
-    EXPECT_FALSE(display_->createWindow(secondWindow, windowParams()));
+    EXPECT_FALSE(display_->createWindow(secondWindow, HWND{}, windowParams()));
     display_.reset();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(X11DisplayTest, LostServerEndsTheEventsWithoutEndingTheProcess)
+TEST_F(LinuxDisplay, LostServerEndsTheEventsWithoutEndingTheProcess)
 {
     createAndShow(mainWindow);
     // Left for the destructor to free after the loss.
@@ -1232,7 +1102,7 @@ TEST_F(X11DisplayTest, LostServerEndsTheEventsWithoutEndingTheProcess)
     EXPECT_FALSE(display_->takeEvents(events, true));
     EXPECT_FALSE(display_->takeEvents(events, false));
     EXPECT_TRUE(display_->lost());
-    EXPECT_FALSE(display_->createWindow(secondWindow, windowParams()));
+    EXPECT_FALSE(display_->createWindow(secondWindow, HWND{}, windowParams()));
     display_->showWindow(mainWindow);
     display_->hideWindow(mainWindow);
     display_->focusWindow(mainWindow);

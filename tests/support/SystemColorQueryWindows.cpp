@@ -1,4 +1,4 @@
-#include "tests/support/WinSystemColors.h"
+#include "tests/support/SystemColorQueryWindows.h"
 
 #include <windows.h>
 

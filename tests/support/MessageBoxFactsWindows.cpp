@@ -1,4 +1,4 @@
-#include "tests/support/WinMessageBox.h"
+#include "tests/support/MessageBoxFactsWindows.h"
 
 #include "platform/gdi/WideTextWindows.h"
 

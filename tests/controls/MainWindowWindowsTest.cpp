@@ -5,10 +5,10 @@
 
 #include "app/Unit1.h"
 #include "platform/controls/TApplication.h"
-#include "platform/user/WinDisplay.h"
+#include "platform/user/DisplayWindows.h"
 #include "platform/user/WindowSystem.h"
-#include "tests/support/WinSystemColors.h"
-#include "tests/support/WinWindowFacts.h"
+#include "tests/support/SystemColorQueryWindows.h"
+#include "tests/support/WindowFactsWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ class WindowsMainWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::unique_ptr<WinDisplay> opened = WinDisplay::open();
+        std::unique_ptr<DisplayWindows> opened = DisplayWindows::open();
         ASSERT_NE(opened, nullptr);
         display = opened.get();
         setDisplayBackend(std::move(opened));
@@ -66,10 +66,10 @@ protected:
         return true;
     }
 
-    static WinDisplay* display;
+    static DisplayWindows* display;
 };
 
-WinDisplay* WindowsMainWindow::display = nullptr;
+DisplayWindows* WindowsMainWindow::display = nullptr;
 
 } // namespace
 

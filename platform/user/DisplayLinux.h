@@ -5,10 +5,15 @@
 #include <memory>
 #include <string>
 
+class DisplayConnectionLinux;
+
 // The display on an X server, through Xlib: one connection, and one X window
 // for each top-level window. Xlib's own headers stay out of this one, since
 // their macros (Expose, FocusIn, None, ...) would clash with the window
-// layer's names.
+// layer's names; they are included once, in DisplayPrivateLinux.h, behind
+// which the connection (DisplayConnectionLinux.cpp), the windows and their
+// hints (DisplayWindowLinux.cpp) and the events (DisplayEventsLinux.cpp)
+// each have a file.
 //
 // An X window that another client destroys is forgotten when the server
 // says so (DestroyNotify) and reported as WindowGone.
@@ -26,25 +31,25 @@
 // opening a display installs ones that report protocol errors on stderr and
 // carry on. A connection opened elsewhere in the process without an exit
 // handler of its own still ends the process when it breaks.
-class X11Display final : public DisplayBackend {
+class DisplayLinux final : public DisplayBackend {
 public:
     // Connects to the named display, or $DISPLAY for null. Returns null when
     // no display can be opened or it offers no 24-bit true-colour visual;
     // failure, if given, then gets one sentence that names the display tried
     // (or says that DISPLAY is not set, and how to run the program anyway).
-    static std::unique_ptr<X11Display> open(const char* displayName = nullptr,
-                                            std::string* failure = nullptr);
+    static std::unique_ptr<DisplayLinux> open(const char* displayName = nullptr,
+                                              std::string* failure = nullptr);
 
-    X11Display(const X11Display&) = delete;
-    X11Display& operator=(const X11Display&) = delete;
-    ~X11Display() override;
+    DisplayLinux(const DisplayLinux&) = delete;
+    DisplayLinux& operator=(const DisplayLinux&) = delete;
+    ~DisplayLinux() override;
 
-    bool createWindow(HWND window, const TopLevelWindowParams& params) override;
+    bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) override;
     void destroyWindow(HWND window) override;
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;
     void focusWindow(HWND window) override;
-    void present(HWND window, const PixelSurface& pixels, const RECT& area) override;
+    void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     int dotsPerInch() const override;
     bool lost() const override;
@@ -54,9 +59,7 @@ public:
     unsigned long nativeWindow(HWND window) const;
 
 private:
-    struct Connection;
+    explicit DisplayLinux(std::unique_ptr<DisplayConnectionLinux> connection);
 
-    explicit X11Display(std::unique_ptr<Connection> connection);
-
-    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<DisplayConnectionLinux> connection_;
 };

@@ -1,0 +1,96 @@
+// The X11 display's face to the window layer: each call handed to the
+// connection, and nothing sent once the connection is broken.
+
+#include "platform/user/DisplayLinux.h"
+
+#include "platform/user/DisplayPrivateLinux.h"
+
+#include <type_traits>
+
+static_assert(std::is_same_v<Window, unsigned long>, "nativeWindow returns an X window id");
+
+DisplayLinux::DisplayLinux(std::unique_ptr<DisplayConnectionLinux> connection)
+    : connection_(std::move(connection))
+{
+}
+
+DisplayLinux::~DisplayLinux() = default;
+
+bool DisplayLinux::createWindow(HWND window, HWND owner, const TopLevelWindowParams& params)
+{
+    return connection_->create(window, owner, params);
+}
+
+void DisplayLinux::destroyWindow(HWND window)
+{
+    connection_->destroy(window);
+}
+
+void DisplayLinux::showWindow(HWND window)
+{
+    if (!connection_->broken) {
+        connection_->show(window);
+    }
+}
+
+void DisplayLinux::hideWindow(HWND window)
+{
+    if (!connection_->broken) {
+        connection_->hide(window);
+    }
+}
+
+void DisplayLinux::focusWindow(HWND window)
+{
+    if (!connection_->broken) {
+        connection_->focus(window);
+    }
+}
+
+void DisplayLinux::present(HWND window, const DisplayPixels& pixels, const RECT& area)
+{
+    // An unmapped window shows nothing, and mapping it exposes it, which
+    // presents it again. Its unmapping is also the first the server tells of
+    // a window another client destroys, so nothing is sent to it after.
+    const DisplayConnectionLinux::NativeWindow* native = connection_->find(window);
+    if (native && native->mapped && !connection_->broken) {
+        connection_->present(*native, pixels, area);
+    }
+}
+
+bool DisplayLinux::takeEvents(std::vector<DisplayEvent>& events, bool wait)
+{
+    DisplayConnectionLinux& connection = *connection_;
+    const std::size_t first = events.size();
+    for (;;) {
+        connection.drainQueue(events, first);
+        if (connection.broken) {
+            return false;
+        }
+        if (!wait || events.size() > first) {
+            return true;
+        }
+        connection.waitForInput();
+    }
+}
+
+int DisplayLinux::dotsPerInch() const
+{
+    return connection_->dpi;
+}
+
+bool DisplayLinux::lost() const
+{
+    return connection_->broken;
+}
+
+std::string DisplayLinux::name() const
+{
+    return display_linux::describeDisplay(DisplayString(connection_->display.get()));
+}
+
+unsigned long DisplayLinux::nativeWindow(HWND window) const
+{
+    const DisplayConnectionLinux::NativeWindow* native = connection_->find(window);
+    return native ? native->window : 0;
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+// What the files of the X11 display share: Xlib itself, and the connection
+// with its windows. Nothing outside them includes this but the display's own
+// tests, which speak Xlib to the same server.
+
+#include "platform/user/DisplayLinux.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Xlib's headers define Expose, FocusIn, FocusOut, None, True and False as
+// macros, which rewrite every later use of those words; the event kinds of
+// the same names are given other names first, and whoever uses Xlib beside
+// the window layer includes it here, after its own headers.
+namespace display_linux {
+inline constexpr DisplayEvent::Kind exposeKind = DisplayEvent::Kind::Expose;
+inline constexpr DisplayEvent::Kind focusInKind = DisplayEvent::Kind::FocusIn;
+inline constexpr DisplayEvent::Kind focusOutKind = DisplayEvent::Kind::FocusOut;
+} // namespace display_linux
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace display_linux {
+
+inline constexpr int defaultDpi = 96;
+// The depth of every window: 24-bit true colour.
+inline constexpr int surfaceDepth = 24;
+
+enum AtomId : std::size_t {
+    wmProtocols,
+    wmDeleteWindow,
+    netWmName,
+    netWmIconName,
+    utf8String,
+    netWmIcon,
+    netWmPid,
+    netWmWindowType,
+    netWmWindowTypeDialog,
+    netWmWindowTypeNormal,
+    motifWmHints,
+    atomCount,
+};
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+struct XFreeDeleter {
+    void operator()(void* memory) const { XFree(memory); }
+};
+template <typename T> using XMemory = std::unique_ptr<T, XFreeDeleter>;
+
+// Where one colour component lies in a pixel value of the visual.
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+
+    explicit Channel(unsigned long mask)
+        : shift(mask ? std::countr_zero(mask) : 0), bits(std::popcount(mask))
+    {
+    }
+    unsigned long place(std::uint8_t value) const
+    {
+        const unsigned long top = (1UL << bits) - 1;
+        return (value * top + 127) / 255 << shift;
+    }
+};
+
+// How a message names a display: the X display ":0".
+std::string describeDisplay(const char* name);
+
+} // namespace display_linux
+
+// One connection to the X server and the X windows made on it. Its parts
+// are in three files: the connection itself, its visual and its density
+// (DisplayConnectionLinux.cpp); the windows, their hints and what they show
+// (DisplayWindowLinux.cpp); the server's events (DisplayEventsLinux.cpp).
+class DisplayConnectionLinux {
+public:
+    struct NativeWindow {
+        Window window = 0;
+        GC gc = nullptr;
+        bool mapped = false;
+        // Take the keyboard focus as soon as the window is mapped.
+        bool wantsFocus = false;
+    };
+
+    display_linux::DisplayHandle display;
+    int screen = 0;
+    Window root = 0;
+    Visual* visual = nullptr;
+    Colormap colormap = 0;
+    bool ownsColormap = false;
+    // Whether the surface's bytes are the visual's pixels as they are.
+    bool surfaceIsNative = false;
+    display_linux::Channel red{0};
+    display_linux::Channel green{0};
+    display_linux::Channel blue{0};
+    std::array<Atom, display_linux::atomCount> atoms{};
+    std::map<std::uint32_t, NativeWindow> windows;
+    std::unordered_map<Window, HWND> handles;
+    int dpi = display_linux::defaultDpi;
+    bool broken = false;
+
+    // DisplayConnectionLinux.cpp
+    explicit DisplayConnectionLinux(display_linux::DisplayHandle connection);
+    DisplayConnectionLinux(const DisplayConnectionLinux&) = delete;
+    DisplayConnectionLinux& operator=(const DisplayConnectionLinux&) = delete;
+    ~DisplayConnectionLinux();
+
+    bool chooseVisual();
+    NativeWindow* find(HWND handle);
+    const NativeWindow* find(HWND handle) const;
+    HWND handleOf(Window window) const;
+
+    // DisplayWindowLinux.cpp
+    bool create(HWND handle, HWND owner, const TopLevelWindowParams& params);
+    void setHints(Window window, HWND owner, const TopLevelWindowParams& params);
+    void setTitle(Window window, const std::string& titleUtf8);
+    void setSizeHints(Window window, const TopLevelWindowParams& params);
+    void setDialogFrame(Window window);
+    void setWindowType(Window window, bool dialog);
+    void setOwner(Window window, HWND owner);
+    void setIcon(Window window, const TopLevelWindowParams& params);
+    void setClass(Window window, const std::string& programName);
+    void setProcess(Window window);
+    void setProtocolsAndInput(Window window);
+    void destroy(HWND handle);
+    void show(HWND handle);
+    void hide(HWND handle);
+    void focus(HWND handle);
+    void takeFocus(NativeWindow& native);
+
+    void present(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
+    void putSurface(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
+    void putConverted(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
+
+    // DisplayEventsLinux.cpp
+    void drainQueue(std::vector<DisplayEvent>& events, std::size_t first);
+    void waitForInput();
+    void translate(const XEvent& event, std::vector<DisplayEvent>& events, std::size_t first);
+    void addPointer(const XEvent& event, HWND handle, std::vector<DisplayEvent>& events);
+    void addKey(const XKeyEvent& key, HWND handle, std::vector<DisplayEvent>& events);
+    bool isAutoRepeat(const XKeyEvent& release);
+    void addClientMessage(const XClientMessageEvent& message, HWND handle,
+                          std::vector<DisplayEvent>& events);
+    void noteMapped(HWND handle, bool mapped);
+    void forgetDestroyed(HWND handle, std::vector<DisplayEvent>& events);
+};

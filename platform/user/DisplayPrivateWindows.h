@@ -1,0 +1,98 @@
+#pragma once
+
+// The native part of the Windows display: what it takes from USER32, in
+// standard types only, so that both the display's face (DisplayWindows.cpp,
+// which speaks the window layer's types) and the files that include
+// <windows.h> can include it. The system's handles travel as numbers.
+
+#include "platform/user/DisplayTypes.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace display_windows {
+
+// The one window class of the program's windows, registered in the
+// program's module by the first connection and kept for the process.
+inline constexpr wchar_t windowClassName[] = L"odejmowanie.window";
+
+// The system's message box with the error sign and OK, owned by the given
+// window (0 for none), which it keeps disabled while it shows; returns once
+// it is dismissed. DisplayWindowWindows.cpp.
+void showErrorBox(std::uintptr_t owner, const std::string& captionUtf8,
+                  const std::string& textUtf8);
+
+} // namespace display_windows
+
+// The program's connection to the desktop: its window class, the system's
+// windows made for the window layer's, and the events they have had. Its
+// parts are in three files: the class and the screen
+// (DisplayConnectionWindows.cpp), the windows and what they show
+// (DisplayWindowWindows.cpp), and the system's messages turned into events
+// (DisplayEventsWindows.cpp).
+class DisplayConnectionWindows {
+public:
+    // DisplayConnectionWindows.cpp
+
+    // Registers the window class, or gives null and failure, which then
+    // names the call that failed with the system's own words and code.
+    static std::unique_ptr<DisplayConnectionWindows> open(std::string& failure);
+
+    DisplayConnectionWindows() = default;
+    DisplayConnectionWindows(const DisplayConnectionWindows&) = delete;
+    DisplayConnectionWindows& operator=(const DisplayConnectionWindows&) = delete;
+    ~DisplayConnectionWindows();
+
+    int dotsPerInch() const;
+
+    // DisplayWindowWindows.cpp
+
+    // Hidden; false when the system refuses, or the number is taken.
+    bool create(DisplayWindowId window, DisplayWindowId owner, const TopLevelWindowParams& params);
+    void destroy(DisplayWindowId window);
+    void show(DisplayWindowId window);
+    void hide(DisplayWindowId window);
+    void focus(DisplayWindowId window);
+    // The area lies within the pixels, which are the client's size.
+    void present(DisplayWindowId window, const DisplayPixels& pixels, const DisplayArea& area);
+    // The system's handle, as a number; 0 for none.
+    std::uintptr_t nativeWindow(DisplayWindowId window) const;
+
+    // DisplayEventsWindows.cpp
+
+    // Appends what has arrived; with wait, blocks until at least one event
+    // has (or a quit has come from outside).
+    void takeEvents(std::vector<DisplayEvent>& events, bool wait);
+    // The window procedure's body, for a message of the system's to one of
+    // the connection's windows: the window's handle, the message and its
+    // parameters as numbers, the result as the system takes it.
+    std::intptr_t handleMessage(std::uintptr_t window, unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam);
+
+private:
+    struct NativeWindow {
+        std::uintptr_t handle = 0;
+        // The icon it brought (0 for none), freed with it.
+        std::uintptr_t icon = 0;
+    };
+
+    // DisplayWindowWindows.cpp
+    DisplayWindowId idOf(std::uintptr_t native) const;
+
+    // DisplayEventsWindows.cpp
+    void add(DisplayEvent::Kind kind, std::uintptr_t window, std::intptr_t position = 0);
+    void addKey(DisplayEvent::Kind kind, std::uintptr_t window, std::uintptr_t key);
+    void addPaint(std::uintptr_t window);
+    // Dispatches what the queue holds, the messages sent meanwhile
+    // included; false at a quit, which asks every window to close.
+    bool dispatchQueued();
+    void requestEveryWindowsClose();
+
+    // In creation order, since numbers are handed out rising.
+    std::map<DisplayWindowId, NativeWindow> windows_;
+    std::map<std::uintptr_t, DisplayWindowId> ids_;
+    std::vector<DisplayEvent> pending_;
+};

@@ -1,0 +1,340 @@
+// The X11 display's windows: made with every hint the window manager reads
+// set before they are mapped, shown, hidden, focused, destroyed, and the
+// finished pixels put on them.
+
+#include "platform/user/DisplayPrivateLinux.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+using namespace display_linux;
+
+namespace {
+
+// The largest window side the protocol can carry.
+constexpr int maxWindowSide = 32767;
+
+constexpr long windowEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                 PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                                 FocusChangeMask | StructureNotifyMask;
+
+// The Motif toolkit's frame hints, which window managers still read: which
+// functions and decorations the frame offers.
+constexpr long motifHintsFunctions = 1L << 0;
+constexpr long motifHintsDecorations = 1L << 1;
+constexpr long motifFunctionMove = 1L << 2;
+constexpr long motifFunctionClose = 1L << 5;
+constexpr long motifDecorationBorder = 1L << 1;
+constexpr long motifDecorationTitle = 1L << 3;
+constexpr long motifDecorationMenu = 1L << 4;
+
+// Images here always lie over memory that is not Xlib's: the surface itself
+// or a vector. XDestroyImage would free the data too, so it is let go first.
+struct BorrowedImageDeleter {
+    void operator()(XImage* image) const
+    {
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+};
+using ImageHandle = std::unique_ptr<XImage, BorrowedImageDeleter>;
+
+bool validSize(const TopLevelWindowParams& params)
+{
+    return params.clientWidth > 0 && params.clientHeight > 0 &&
+           params.clientWidth <= maxWindowSide && params.clientHeight <= maxWindowSide;
+}
+
+void setLongs(Display* display, Window window, Atom property, Atom type, const long* values,
+              int count)
+{
+    XChangeProperty(display, window, property, type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), count);
+}
+
+void setBytes(Display* display, Window window, Atom property, Atom type, const std::string& bytes)
+{
+    XChangeProperty(display, window, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+}
+
+std::string hostName()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return {};
+    }
+    return name;
+}
+
+} // namespace
+
+bool DisplayConnectionLinux::create(HWND handle, HWND owner, const TopLevelWindowParams& params)
+{
+    if (broken || !handle || find(handle) || !validSize(params)) {
+        return false;
+    }
+    XSetWindowAttributes attributes{};
+    // The program presents every pixel itself; a background would only
+    // flash before it does.
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.colormap = colormap;
+    attributes.event_mask = windowEventMask;
+    const Window window = XCreateWindow(
+        display.get(), root, params.left, params.top, static_cast<unsigned>(params.clientWidth),
+        static_cast<unsigned>(params.clientHeight), 0, surfaceDepth, InputOutput, visual,
+        CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+    windows[handle.value] = NativeWindow{window, XCreateGC(display.get(), window, 0, nullptr)};
+    handles[window] = handle;
+    setHints(window, owner, params);
+    // Where no window manager runs, the creation position is where it shows.
+    XMoveWindow(display.get(), window, params.left, params.top);
+    // The window and its hints are on the server when this returns.
+    XSync(display.get(), False);
+    return !broken;
+}
+
+void DisplayConnectionLinux::setHints(Window window, HWND owner, const TopLevelWindowParams& params)
+{
+    setTitle(window, params.titleUtf8);
+    setSizeHints(window, params);
+    if (params.dialog) {
+        setDialogFrame(window);
+    }
+    setWindowType(window, params.dialog);
+    setOwner(window, owner);
+    setIcon(window, params);
+    setClass(window, params.programName);
+    setProcess(window);
+    setProtocolsAndInput(window);
+}
+
+void DisplayConnectionLinux::setTitle(Window window, const std::string& titleUtf8)
+{
+    // The name a taskbar or an iconified window shows is the title too.
+    setBytes(display.get(), window, atoms[netWmName], atoms[utf8String], titleUtf8);
+    setBytes(display.get(), window, atoms[netWmIconName], atoms[utf8String], titleUtf8);
+    // WM_NAME and WM_ICON_NAME are Latin-1, or compound text where the
+    // title does not fit it; Xlib chooses and converts.
+    std::string title = titleUtf8;
+    char* list[] = {title.data()};
+    XTextProperty property{};
+    if (Xutf8TextListToTextProperty(display.get(), list, 1, XStdICCTextStyle, &property) < 0) {
+        return;
+    }
+    const XMemory<unsigned char> value(property.value);
+    XSetWMName(display.get(), window, &property);
+    XSetWMIconName(display.get(), window, &property);
+}
+
+void DisplayConnectionLinux::setSizeHints(Window window, const TopLevelWindowParams& params)
+{
+    XSizeHints hints{};
+    // The place is the program's choice, and it is the frame's outer corner.
+    hints.flags = USPosition | PPosition | PWinGravity;
+    hints.x = params.left;
+    hints.y = params.top;
+    hints.win_gravity = NorthWestGravity;
+    if (params.dialog) {
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = hints.max_width = params.clientWidth;
+        hints.min_height = hints.max_height = params.clientHeight;
+    }
+    XSetWMNormalHints(display.get(), window, &hints);
+}
+
+void DisplayConnectionLinux::setDialogFrame(Window window)
+{
+    // flags, functions, decorations, input mode, status
+    const std::array<long, 5> hints = {
+        motifHintsFunctions | motifHintsDecorations, motifFunctionMove | motifFunctionClose,
+        motifDecorationBorder | motifDecorationTitle | motifDecorationMenu, 0, 0};
+    setLongs(display.get(), window, atoms[motifWmHints], atoms[motifWmHints], hints.data(),
+             static_cast<int>(hints.size()));
+}
+
+void DisplayConnectionLinux::setWindowType(Window window, bool dialog)
+{
+    const long type =
+        static_cast<long>(atoms[dialog ? netWmWindowTypeDialog : netWmWindowTypeNormal]);
+    setLongs(display.get(), window, atoms[netWmWindowType], XA_ATOM, &type, 1);
+}
+
+void DisplayConnectionLinux::setOwner(Window window, HWND owner)
+{
+    const NativeWindow* native = find(owner);
+    if (native) {
+        XSetTransientForHint(display.get(), window, native->window);
+    }
+}
+
+void DisplayConnectionLinux::setIcon(Window window, const TopLevelWindowParams& params)
+{
+    const std::size_t pixelCount = static_cast<std::size_t>(std::max(params.iconWidth, 0)) *
+                                   static_cast<std::size_t>(std::max(params.iconHeight, 0));
+    if (pixelCount == 0 || params.iconArgb.size() != pixelCount) {
+        return;
+    }
+    // 32-bit items travel as longs in Xlib, whatever the size of a long.
+    std::vector<long> data;
+    data.reserve(pixelCount + 2);
+    data.push_back(params.iconWidth);
+    data.push_back(params.iconHeight);
+    data.insert(data.end(), params.iconArgb.begin(), params.iconArgb.end());
+    setLongs(display.get(), window, atoms[netWmIcon], XA_CARDINAL, data.data(),
+             static_cast<int>(data.size()));
+}
+
+void DisplayConnectionLinux::setClass(Window window, const std::string& programName)
+{
+    if (programName.empty()) {
+        return;
+    }
+    std::string instance = programName;
+    std::string className = programName;
+    if (className[0] >= 'a' && className[0] <= 'z') {
+        className[0] = static_cast<char>(className[0] - 'a' + 'A');
+    }
+    XClassHint hint{instance.data(), className.data()};
+    XSetClassHint(display.get(), window, &hint);
+}
+
+void DisplayConnectionLinux::setProcess(Window window)
+{
+    const long pid = static_cast<long>(getpid());
+    setLongs(display.get(), window, atoms[netWmPid], XA_CARDINAL, &pid, 1);
+    // A process id means something only together with the machine it runs on.
+    const std::string host = hostName();
+    if (!host.empty()) {
+        setBytes(display.get(), window, XA_WM_CLIENT_MACHINE, XA_STRING, host);
+    }
+}
+
+void DisplayConnectionLinux::setProtocolsAndInput(Window window)
+{
+    Atom protocols[] = {atoms[wmDeleteWindow]};
+    XSetWMProtocols(display.get(), window, protocols, 1);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display.get(), window, &hints);
+}
+
+void DisplayConnectionLinux::destroy(HWND handle)
+{
+    const NativeWindow* native = find(handle);
+    if (!native) {
+        return;
+    }
+    XFreeGC(display.get(), native->gc);
+    XDestroyWindow(display.get(), native->window);
+    XFlush(display.get());
+    handles.erase(native->window);
+    windows.erase(handle.value);
+}
+
+void DisplayConnectionLinux::show(HWND handle)
+{
+    NativeWindow* native = find(handle);
+    if (!native) {
+        return;
+    }
+    native->wantsFocus = true;
+    XMapWindow(display.get(), native->window);
+    XFlush(display.get());
+}
+
+void DisplayConnectionLinux::hide(HWND handle)
+{
+    NativeWindow* native = find(handle);
+    if (!native) {
+        return;
+    }
+    native->wantsFocus = false;
+    native->mapped = false;
+    XUnmapWindow(display.get(), native->window);
+    XFlush(display.get());
+}
+
+void DisplayConnectionLinux::focus(HWND handle)
+{
+    NativeWindow* native = find(handle);
+    if (!native) {
+        return;
+    }
+    if (!native->mapped) {
+        native->wantsFocus = true;
+        return;
+    }
+    takeFocus(*native);
+    XFlush(display.get());
+}
+
+void DisplayConnectionLinux::takeFocus(NativeWindow& native)
+{
+    // Without a window manager nobody else gives a new window the keyboard.
+    native.wantsFocus = false;
+    XSetInputFocus(display.get(), native.window, RevertToParent, CurrentTime);
+}
+
+void DisplayConnectionLinux::present(const NativeWindow& native, const DisplayPixels& pixels,
+                                     const RECT& area)
+{
+    // The window layer has clipped the area to the pixels.
+    const bool rowsFit =
+        pixels.rowStep >= static_cast<std::ptrdiff_t>(pixels.width) * 4 && pixels.rowStep % 4 == 0;
+    if (surfaceIsNative && rowsFit) {
+        putSurface(native, pixels, area);
+    } else {
+        putConverted(native, pixels, area);
+    }
+    XFlush(display.get());
+}
+
+void DisplayConnectionLinux::putSurface(const NativeWindow& native, const DisplayPixels& pixels,
+                                        const RECT& area)
+{
+    // XPutImage only reads the image's data.
+    char* data = const_cast<char*>(reinterpret_cast<const char*>(pixels.firstRow));
+    const ImageHandle image(XCreateImage(
+        display.get(), visual, surfaceDepth, ZPixmap, 0, data, static_cast<unsigned>(pixels.width),
+        static_cast<unsigned>(pixels.height), 32, static_cast<int>(pixels.rowStep)));
+    if (!image) {
+        return;
+    }
+    // Blue, green, red, unused in memory is a pixel value stored least
+    // significant byte first, whatever this machine's byte order.
+    image->byte_order = LSBFirst;
+    XPutImage(display.get(), native.window, native.gc, image.get(), area.left, area.top, area.left,
+              area.top, static_cast<unsigned>(area.right - area.left),
+              static_cast<unsigned>(area.bottom - area.top));
+}
+
+void DisplayConnectionLinux::putConverted(const NativeWindow& native, const DisplayPixels& pixels,
+                                          const RECT& area)
+{
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    std::vector<char> buffer;
+    const ImageHandle image(XCreateImage(display.get(), visual, surfaceDepth, ZPixmap, 0, nullptr,
+                                         static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), 32, 0));
+    if (!image) {
+        return;
+    }
+    buffer.resize(static_cast<std::size_t>(image->bytes_per_line) *
+                  static_cast<std::size_t>(height));
+    image->data = buffer.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = pixels.at(area.left + x, area.top + y);
+            XPutPixel(image.get(), x, y, red.place(p[2]) | green.place(p[1]) | blue.place(p[0]));
+        }
+    }
+    XPutImage(display.get(), native.window, native.gc, image.get(), 0, 0, area.left, area.top,
+              static_cast<unsigned>(width), static_cast<unsigned>(height));
+}

@@ -1,0 +1,231 @@
+// The Windows display's windows: top-level windows of the right kind made
+// of the program's class, shown, hidden, focused and destroyed, the finished
+// pixels shown in them, and the system's message box. The system's own
+// handling stays for what it does best: moving the window, its system menu,
+// and Alt+F4, which it turns into a close request like the close button.
+
+#include "platform/user/DisplayPrivateWindows.h"
+
+#include "platform/gdi/WideTextWindows.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+HWND handleOf(std::uintptr_t window)
+{
+    return reinterpret_cast<HWND>(window);
+}
+
+std::uintptr_t numberOf(HWND window)
+{
+    return reinterpret_cast<std::uintptr_t>(window);
+}
+
+// The frame of a dialog: caption and close button, no minimise or maximise
+// box, not sizeable; the modal frame leaves the icon out of the caption.
+// An unowned one is the application's own and has its taskbar button.
+DWORD styleOf(const TopLevelWindowParams& params)
+{
+    return params.dialog ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW;
+}
+
+DWORD extendedStyleOf(const TopLevelWindowParams& params, HWND owner)
+{
+    DWORD style = params.dialog ? WS_EX_DLGMODALFRAME : 0;
+    if (owner == nullptr) {
+        style |= WS_EX_APPWINDOW;
+    }
+    return style;
+}
+
+// The icon from its pixels: a 32-bit colour image with its alpha, and an
+// empty mask, which the alpha makes unused.
+HICON iconOf(const TopLevelWindowParams& params)
+{
+    const int width = params.iconWidth;
+    const int height = params.iconHeight;
+    if (width <= 0 || height <= 0 ||
+        params.iconArgb.size() !=
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return nullptr;
+    }
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = width;
+    header.bV5Height = -height;
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(&header),
+                                      DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    HICON icon = nullptr;
+    if (colour != nullptr && mask != nullptr && bits != nullptr) {
+        std::copy(params.iconArgb.begin(), params.iconArgb.end(),
+                  static_cast<std::uint32_t*>(bits));
+        ICONINFO info{};
+        info.fIcon = TRUE;
+        info.hbmMask = mask;
+        info.hbmColor = colour;
+        icon = CreateIconIndirect(&info);
+    }
+    if (colour != nullptr) {
+        DeleteObject(colour);
+    }
+    if (mask != nullptr) {
+        DeleteObject(mask);
+    }
+    return icon;
+}
+
+} // namespace
+
+void display_windows::showErrorBox(std::uintptr_t owner, const std::string& captionUtf8,
+                                   const std::string& textUtf8)
+{
+    // Owned, the box keeps its owner disabled while it shows, so that no
+    // second click starts under it. The messages that reach the program's
+    // windows meanwhile wait in the connection's events, for after it.
+    const std::wstring caption = wide_text::fromBytes(captionUtf8);
+    const std::wstring text = wide_text::fromBytes(textUtf8);
+    MessageBoxW(handleOf(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+bool DisplayConnectionWindows::create(DisplayWindowId window, DisplayWindowId owner,
+                                      const TopLevelWindowParams& params)
+{
+    if (window == 0 || windows_.contains(window) || params.clientWidth <= 0 ||
+        params.clientHeight <= 0) {
+        return false;
+    }
+    HWND ownerHandle = handleOf(nativeWindow(owner));
+    const DWORD style = styleOf(params);
+    const DWORD extendedStyle = extendedStyleOf(params, ownerHandle);
+    RECT outer{0, 0, params.clientWidth, params.clientHeight};
+    if (!AdjustWindowRectEx(&outer, style, FALSE, extendedStyle)) {
+        return false;
+    }
+    const std::wstring title = wide_text::fromBytes(params.titleUtf8);
+    HWND created =
+        CreateWindowExW(extendedStyle, display_windows::windowClassName, title.c_str(), style,
+                        params.left, params.top, outer.right - outer.left, outer.bottom - outer.top,
+                        ownerHandle, nullptr, GetModuleHandleW(nullptr), this);
+    if (created == nullptr) {
+        return false;
+    }
+    // The icon goes on the window class, not on the window: the taskbar and
+    // the task switcher take it from there, while a dialog frame shows in
+    // its caption only an icon set on the window itself, and this one is to
+    // show none. The class is shared, so the last window to bring an icon
+    // sets it.
+    HICON icon = iconOf(params);
+    if (icon != nullptr) {
+        SetClassLongPtrW(created, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+    }
+    windows_[window] = NativeWindow{numberOf(created), reinterpret_cast<std::uintptr_t>(icon)};
+    ids_[numberOf(created)] = window;
+    return true;
+}
+
+void DisplayConnectionWindows::destroy(DisplayWindowId window)
+{
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
+        return;
+    }
+    HWND handle = handleOf(found->second.handle);
+    auto* icon = reinterpret_cast<HICON>(found->second.icon);
+    if (icon != nullptr &&
+        GetClassLongPtrW(handle, GCLP_HICON) == reinterpret_cast<ULONG_PTR>(icon)) {
+        SetClassLongPtrW(handle, GCLP_HICON, 0);
+    }
+    DestroyWindow(handle);
+    if (icon != nullptr) {
+        DestroyIcon(icon);
+    }
+    ids_.erase(found->second.handle);
+    windows_.erase(found);
+    // Nothing is told about a window that is gone.
+    std::erase_if(pending_, [window](const DisplayEvent& event) { return event.window == window; });
+}
+
+void DisplayConnectionWindows::show(DisplayWindowId window)
+{
+    if (const std::uintptr_t native = nativeWindow(window)) {
+        ShowWindow(handleOf(native), SW_SHOW);
+    }
+}
+
+void DisplayConnectionWindows::hide(DisplayWindowId window)
+{
+    if (const std::uintptr_t native = nativeWindow(window)) {
+        ShowWindow(handleOf(native), SW_HIDE);
+    }
+}
+
+void DisplayConnectionWindows::focus(DisplayWindowId window)
+{
+    if (const std::uintptr_t native = nativeWindow(window)) {
+        SetForegroundWindow(handleOf(native));
+        SetFocus(handleOf(native));
+    }
+}
+
+void DisplayConnectionWindows::present(DisplayWindowId window, const DisplayPixels& pixels,
+                                       const DisplayArea& area)
+{
+    const std::uintptr_t native = nativeWindow(window);
+    if (native == 0) {
+        return;
+    }
+    // The window layer has clipped the area to the pixels.
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    // The area's rows, top-down and packed, as one device-independent
+    // bitmap.
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels.at(area.left, area.top + y);
+        std::copy_n(reinterpret_cast<const std::uint32_t*>(row), width,
+                    rows.data() + static_cast<std::size_t>(y) * width);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HWND handle = handleOf(native);
+    HDC dc = GetDC(handle);
+    if (dc == nullptr) {
+        return;
+    }
+    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(width),
+                      static_cast<DWORD>(height), 0, 0, 0, static_cast<UINT>(height), rows.data(),
+                      &info, DIB_RGB_COLORS);
+    ReleaseDC(handle, dc);
+}
+
+std::uintptr_t DisplayConnectionWindows::nativeWindow(DisplayWindowId window) const
+{
+    const auto found = windows_.find(window);
+    return found != windows_.end() ? found->second.handle : 0;
+}
+
+DisplayWindowId DisplayConnectionWindows::idOf(std::uintptr_t native) const
+{
+    const auto found = ids_.find(native);
+    return found != ids_.end() ? found->second : 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/user/DisplayBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class DisplayConnectionWindows;
+
+// The display on Windows, through USER32: one system window for each
+// top-level window, presented from the window layer's finished pixels, and
+// the system's input turned into the window layer's events. <windows.h>
+// cannot meet the window layer's headers, so this class only hands each
+// call on to the native part behind DisplayPrivateWindows.h, in standard
+// types: the connection to the desktop (DisplayConnectionWindows.cpp), the
+// windows (DisplayWindowWindows.cpp) and their events
+// (DisplayEventsWindows.cpp).
+//
+// A quit message posted to the program's thread from outside (by another
+// program, or a task manager ending it) asks every window to close, as the
+// close button would: the program ends as it ends then, with exit code 0.
+class DisplayWindows final : public DisplayBackend {
+public:
+    // Registers the program's window class. Null when the system refuses;
+    // failure, if given, then gets one sentence that names the desktop and
+    // gives the system's own words and code for the call that failed.
+    static std::unique_ptr<DisplayWindows> open(std::string* failure = nullptr);
+
+    // The system's message box with the error sign and OK, owned by no
+    // window, for a failure before any display is open: it needs no window
+    // class of the program's. Returns once it is dismissed.
+    static void showErrorBoxWithoutDisplay(const std::string& captionUtf8,
+                                           const std::string& textUtf8);
+
+    DisplayWindows(const DisplayWindows&) = delete;
+    DisplayWindows& operator=(const DisplayWindows&) = delete;
+    ~DisplayWindows() override;
+
+    bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) override;
+    void destroyWindow(HWND window) override;
+    void showWindow(HWND window) override;
+    void hideWindow(HWND window) override;
+    void focusWindow(HWND window) override;
+    void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
+    bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    int dotsPerInch() const override;
+    // The system's message box: the error box as the system's own programs
+    // show theirs.
+    bool showErrorBox(HWND owner, const std::string& captionUtf8,
+                      const std::string& textUtf8) override;
+    // The session's desktop does not go away under a running program: it
+    // ends with the session, and the program with it.
+    bool lost() const override { return false; }
+    std::string name() const override { return "Windows desktop"; }
+
+    // The system's handle of the window that shows the given one, as a
+    // number; 0 for none.
+    std::uintptr_t nativeWindow(HWND window) const;
+
+private:
+    explicit DisplayWindows(std::unique_ptr<DisplayConnectionWindows> connection);
+
+    std::unique_ptr<DisplayConnectionWindows> connection_;
+};
