@@ -8,14 +8,13 @@ translation of XDND into the system's drop message."""
 
 import os
 import struct
-import subprocess
 import urllib.parse
 import zlib
 
 from .common import CheckFailed, poll_until
 from .context import Check
 from .error_box_checks import system_box_shows, wait_box_says
-from .images import Image, difference_picture, parse_ppm, solid
+from .images import Image, difference_picture, parse_ppm
 from .layout import MAIN_TITLE, PANE_A, PANE_B, PANE_C, PANE_SIZE
 from .panes import wait_panes
 
