@@ -6,6 +6,7 @@
 #include "picture/DifferencePicture.h"
 #include "platform/classes/Exception.h"
 #include "platform/controls/TApplication.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/SystemColors.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/user/HeadlessDisplay.h"
@@ -423,6 +424,28 @@ TEST_F(PictureFiles, AQuickClickLeavesTheCursorAlone)
     Application->ProcessMessages();
     click();
     EXPECT_EQ(display->cursorChanges().size(), before) << "the stored pair, and two million pixels";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PictureFiles, TheScaledCopyIsMadeOnceForEachPictureNotAtEachPaint)
+{
+    Form1->OpenPictureFiles(Paths{bitmapFile("a.bmp", 2 * paneWidth, 2 * paneHeight, gradient)});
+    Application->ProcessMessages();
+    // The scaled copy lives beside the picture from its first paint on.
+    const std::size_t shown = liveGdiHandleCount();
+    for (int paint = 0; paint < 5; ++paint) {
+        InvalidateRect(Form1->Handle(), nullptr);
+        Application->ProcessMessages();
+        ASSERT_EQ(liveGdiHandleCount(), shown) << "paint " << paint;
+    }
+    // A picture that fits needs no copy: the one before goes with its
+    // picture.
+    Form1->OpenPictureFiles(Paths{bitmapFile("b.bmp", 20, 20, gradient)});
+    Application->ProcessMessages();
+    EXPECT_EQ(liveGdiHandleCount(), shown - 1);
 }
 
 } // namespace
