@@ -449,3 +449,20 @@ TEST_F(PictureFiles, TheScaledCopyIsMadeOnceForEachPictureNotAtEachPaint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PictureFiles, ThreeFilesDroppedThroughTheDisplayBringOneBoxAndChangeNothing)
+{
+    const fs::path one = bitmapFile("one.bmp", 30, 30, gradient);
+    const std::size_t before = display->created().size();
+    display->drop(Form1->Handle(), POINT{50, 200}, Paths{one, one, one});
+    display->answerNextWindow(VK_RETURN);
+    Application->ProcessMessages();
+    EXPECT_EQ(display->created().size(), before + 1);
+    EXPECT_EQ(Form1->Image2->Picture()->Width(), paneWidth);
+    EXPECT_EQ(Form1->Image3->Picture()->Width(), paneWidth);
+    EXPECT_TRUE(display->state(Form1->Handle())->shown);
+}
+
+} // namespace
