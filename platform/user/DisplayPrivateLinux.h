@@ -144,6 +144,7 @@ public:
     void hide(HWND handle);
     void focus(HWND handle);
     void takeFocus(NativeWindow& native);
+    void resize(HWND handle, int clientWidth, int clientHeight);
 
     void present(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
     void putSurface(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);

@@ -18,7 +18,8 @@ the driver's own (a copy of a prepared prefix, with its own server, on the
 driver's X server), and the checks are those that concern the program
 rather than Wine: its title, the client's size, the outer rectangle and the
 frame as the system has them (asked of a helper program in the same
-session, since the X side shows only Wine's mapping of them), the panes
+session, since the X side shows only Wine's mapping of them), the one
+taskbar button under the application's title, the panes
 before and after Space, Enter and a click, the system's error box of a
 build with a damaged form and of a build that runs out of graphics handles,
 both ways of closing, the focus rectangle while another client's window
@@ -595,12 +596,16 @@ class Program:
         return f" (the program {state}" + (f"; stderr: {err[-400:]}" if err else "") + ")"
 
     def wait_window(self, title, deadline=DEADLINE):
-        """Waits until the program shows a window with this title."""
+        """Waits until the program shows a window with this title. Under Wine
+        the application's window, which has the application's title, as the
+        error box has, and no size, shows as 1 x 1 pixel: it is not one the
+        user sees, and not the one looked for."""
         def shown():
             if self.process.poll() is not None:
                 return None
             for window in self.session.windows_of(self.pid):
-                if window.name == title and window.viewable:
+                if (window.name == title and window.viewable
+                        and (window.width, window.height) != (1, 1)):
                     return window
             return None
         window = poll_until(shown, deadline)
@@ -1207,6 +1212,23 @@ class Checks:
                 mapped += f" in openbox's frame {width}x{height}+{x}+{y}"
             return f"outer {right - left}x{bottom - top}+{left}+{top}; {mapped}"
 
+    def check_taskbar_wine(self):
+        """The program is one button on the taskbar and one entry in the task
+        switcher, under the application's title, which names the program
+        there as it captions the error box: the application's window's,
+        which owns the main window."""
+        with self.program() as app:
+            app.wait_main_window()
+            facts = self.session.probe("taskbar", MAIN_TITLE)
+            if facts is None:
+                raise CheckFailed(f"the system knows no window {MAIN_TITLE!r}")
+            title = os.path.splitext(os.path.basename(self.args.program))[0]
+            expected = {"taskbar": title, "owner": title}
+            wrong = {k: facts.get(k) for k, v in expected.items() if facts.get(k) != v}
+            if wrong:
+                raise CheckFailed(f"the taskbar does not show the program as {title!r}: {wrong}")
+            return f"one button, {title!r}, owning {MAIN_TITLE!r}"
+
     def check_damaged_form_wine(self):
         """The system's message box, alone: caption, text, sign and button as
         the system has them; Enter dismisses it and the program ends with 0."""
@@ -1334,6 +1356,8 @@ class Checks:
         self.report("client size", self.check_size)
         self.report("the outer rectangle and the frame, as the system has them",
                     self.check_outer_rect_wine)
+        self.report("one taskbar button, under the application's title",
+                    self.check_taskbar_wine)
         self.report_the_click_and_closing()
         self.report("a damaged form shows only the system's error box",
                     self.check_damaged_form_wine)
