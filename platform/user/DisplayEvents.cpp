@@ -47,6 +47,15 @@ void translate(const DisplayEvent& event)
         repaintEveryWindow();
         return;
     }
+    if (event.kind == DisplayEvent::Kind::DescriptorReady) {
+        const auto found = state().watched.find(event.descriptor);
+        if (found != state().watched.end()) {
+            // A copy, since the handler may stop the watch.
+            const std::function<void()> onInput = found->second;
+            onInput();
+        }
+        return;
+    }
     const HWND window = toHandle(event.window);
     const Window* topLevel = find(window);
     if (topLevel == nullptr) {
@@ -75,11 +84,12 @@ void translate(const DisplayEvent& event)
     case DisplayEvent::Kind::FocusOut:
         activate(window, false);
         break;
-    case DisplayEvent::Kind::SchemeChanged:
-        // Above: it is about every window, not this one.
-        break;
     case DisplayEvent::Kind::DensityChanged:
         post(window, WM_DPICHANGED, MAKEWPARAM(event.dotsPerInch, event.dotsPerInch));
+        break;
+    case DisplayEvent::Kind::SchemeChanged:
+    case DisplayEvent::Kind::DescriptorReady:
+        // Above: neither is about one window.
         break;
     case DisplayEvent::Kind::WindowGone:
         // Nothing shows the window any more, so it closes disabled or not;

@@ -68,6 +68,8 @@ struct DisplayEvent {
         // The window is now on a screen of another density, dotsPerInch;
         // the display has given it the place the system chose for it there.
         DensityChanged,
+        // A descriptor the display was asked to watch has input; no window.
+        DescriptorReady,
     };
 
     Kind kind = Kind::Expose;
@@ -80,6 +82,7 @@ struct DisplayEvent {
     bool control = false;
     DisplayArea area;    // for Expose
     int dotsPerInch = 0; // for DensityChanged
+    int descriptor = -1; // for DescriptorReady
 };
 
 // The window layer's answer to a display whose system asks, before it moves

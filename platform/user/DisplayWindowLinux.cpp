@@ -360,3 +360,17 @@ void DisplayConnectionLinux::putConverted(const NativeWindow& native, const Disp
     XPutImage(display.get(), native.window, native.gc, image.get(), 0, 0, area.left, area.top,
               static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
+
+bool DisplayConnectionLinux::clientOrigin(HWND handle, POINT& origin) const
+{
+    const NativeWindow* native = find(handle);
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (native == nullptr ||
+        !XTranslateCoordinates(display.get(), native->window, root, 0, 0, &x, &y, &child)) {
+        return false;
+    }
+    origin = POINT{x, y};
+    return true;
+}

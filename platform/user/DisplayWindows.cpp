@@ -100,3 +100,16 @@ void DisplayWindows::setClientSizeAtDensity(ClientSizeAtDensity answer)
 {
     connection_->setClientSizeAtDensity(std::move(answer));
 }
+
+void DisplayWindows::setObjectAnswer(
+    std::function<bool(std::uintptr_t window, std::uintptr_t wParam, std::intptr_t objectId,
+                       std::intptr_t& result)>
+        answer)
+{
+    connection_->setObjectAnswer(std::move(answer));
+}
+
+void DisplayWindows::wake()
+{
+    connection_->wake();
+}

@@ -33,6 +33,8 @@ public:
     void resizeWindow(HWND window, int clientWidth, int clientHeight) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    // Where a window manager would put the client: at the place asked for.
+    bool clientOrigin(HWND window, POINT& origin) const override;
     int dotsPerInch() const override { return dotsPerInch_; }
     void setClientSizeAtDensity(ClientSizeAtDensity answer) override
     {

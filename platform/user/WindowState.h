@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,6 +45,7 @@ struct State {
     HWND capture;
     std::unique_ptr<DisplayBackend> backend;
     ErrorBoxWithoutDisplay errorBoxWithoutDisplay;
+    std::map<int, std::function<void()>> watched;
 };
 
 // WindowState.cpp
