@@ -383,6 +383,9 @@ LRESULT TForm::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
         Close();
         return 0;
     case WM_GETDPISCALEDSIZE:
+        if (lParam == 0) {
+            return 0;
+        }
         *reinterpret_cast<SIZE*>(lParam) = ClientSizeAt(static_cast<int>(wParam));
         return 1;
     case WM_DPICHANGED:
