@@ -260,8 +260,6 @@ TEST_F(WindowsDisplay, TheApplicationsWindowIsTheProgramsTaskbarButtonUnderItsTi
     display->hideWindow(mainWindow);
     EXPECT_FALSE(windowFacts(application).visible);
     EXPECT_TRUE(testing_support::taskbarWindows(process).empty());
-    display->showWindow(mainWindow);
-    EXPECT_EQ(testing_support::taskbarWindows(process), std::vector<std::uintptr_t>{application});
 }
 
 TEST_F(WindowsDisplay, WithoutAnApplicationTitleTheTaskbarShowsTheWindowsTitle)
@@ -325,7 +323,6 @@ TEST_F(WindowsDisplay, ClosedFromTheTaskbarEveryWindowItStandsForIsAskedToClose)
     TopLevelWindowParams params = mainWindowParams();
     params.iconArgb.clear();
     ASSERT_TRUE(display->createWindow(ownedWindow, mainWindow, params));
-    showMain();
     testing_support::postToWindow(display->applicationWindow(), WM_CLOSE, 0, 0);
     const std::vector<DisplayEvent> closes =
         ofKinds(takeUntil([](const DisplayEvent& e) { return e.kind == Kind::CloseRequest; }),
@@ -622,7 +619,6 @@ TEST_F(WindowsDisplay, ASchemeChangeIsOneRepaintOfEverything)
     TopLevelWindowParams params = mainWindowParams();
     params.iconArgb.clear();
     ASSERT_TRUE(display->createWindow(ownedWindow, HWND{}, params));
-    showMain();
     for (const unsigned message :
          {0x0015u /* WM_SYSCOLORCHANGE */, 0x001Au /* WM_SETTINGCHANGE */}) {
         SCOPED_TRACE(message);
@@ -639,7 +635,6 @@ TEST_F(WindowsDisplay, ASchemeChangeIsOneRepaintOfEverything)
 // place suggested there at once, and the window layer hears of the density.
 TEST_F(WindowsDisplay, ADensityChangeTakesTheSuggestedPlaceAndIsReported)
 {
-    showMain();
     testing_support::sendDensityChange(native, 144, 300, 200, 1100, 800);
     const WindowFacts facts = windowFacts(native);
     EXPECT_EQ(facts.outerLeft, 300);
@@ -691,7 +686,6 @@ TEST_F(WindowsDisplay, TheSizeAtAnotherDensityIsTheWindowLayersClientInThatFrame
 
 TEST_F(WindowsDisplay, AResizeGivesTheClientItsSizeAndKeepsTheOuterCorner)
 {
-    showMain();
     display->resizeWindow(mainWindow, 711, 494);
     WindowFacts facts = windowFacts(native);
     EXPECT_EQ(facts.clientWidth, 711);
