@@ -49,6 +49,8 @@ public:
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;
     void focusWindow(HWND window) override;
+    // A fixed-size window's size hints follow, so that it stays fixed.
+    void resizeWindow(HWND window, int clientWidth, int clientHeight) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     // The cursor font's watch, the X servers' busy cursor.
