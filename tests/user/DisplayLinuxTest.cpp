@@ -32,7 +32,9 @@
 // Xlib's macros would rewrite.
 #include "platform/user/DisplayPrivateLinux.h"
 
+#include <X11/cursorfont.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 using display_linux::exposeKind;
 using display_linux::focusInKind;
@@ -1432,6 +1434,57 @@ TEST_F(LinuxDisplayDrops, TheTitleChangesOnTheServer)
     display_->setTitle(mainWindow, polishTitle);
     syncDisplay();
     EXPECT_EQ(readProperty(xWindow(mainWindow), "_NET_WM_NAME").bytes, polishTitle);
+}
+
+// ---- the busy cursor, as the server shows it under the pointer ----
+
+struct CursorPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned long> pixels;
+
+    friend bool operator==(const CursorPicture&, const CursorPicture&) = default;
+};
+
+CursorPicture cursorNow(Display* display)
+{
+    CursorPicture picture;
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (image == nullptr) {
+        return picture;
+    }
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.pixels.assign(image->pixels, image->pixels + image->width * image->height);
+    XFree(image);
+    return picture;
+}
+
+TEST_F(LinuxDisplay, TheBusyCursorIsTheWatchOverTheWindowUntilItIsTakenBack)
+{
+    createAndShow(mainWindow);
+    XTestFakeMotionEvent(probe(), -1, mainLeft + 50, mainTop + 50, CurrentTime);
+    XSync(probe(), False);
+    const CursorPicture usual = cursorNow(probe());
+
+    display_->setBusyCursor(mainWindow, true);
+    syncDisplay();
+    const CursorPicture busy = cursorNow(probe());
+    display_->setBusyCursor(mainWindow, false);
+    syncDisplay();
+    EXPECT_EQ(cursorNow(probe()), usual);
+
+    // The cursor font's watch, as the probe makes it.
+    const Cursor watch = XCreateFontCursor(probe(), XC_watch);
+    XDefineCursor(probe(), DefaultRootWindow(probe()), watch);
+    XTestFakeMotionEvent(probe(), -1, 5, 5, CurrentTime);
+    XSync(probe(), False);
+    const CursorPicture expected = cursorNow(probe());
+    XUndefineCursor(probe(), DefaultRootWindow(probe()));
+    XFreeCursor(probe(), watch);
+    ASSERT_GT(expected.width, 0);
+    EXPECT_EQ(busy, expected);
+    EXPECT_NE(busy, usual);
 }
 
 } // namespace
