@@ -40,6 +40,10 @@ struct TopLevelWindowParams {
     std::vector<std::uint32_t> iconArgb;
     // The program's name, for the window class hint.
     std::string programName;
+    // The colour, as 0x00RRGGBB, that a display shows beyond the client's
+    // pixels where its window is made larger than the client (a window
+    // manager's full screen or tiling): the window's background.
+    std::uint32_t backgroundRgb = 0;
 };
 
 struct DisplayEvent {
