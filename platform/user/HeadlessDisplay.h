@@ -20,6 +20,8 @@ public:
         int presentCount = 0;
         // The area of the last present.
         RECT lastPresented;
+        // How many pixels the presents have sent in all.
+        long presentedPixels = 0;
     };
 
     bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) override;
@@ -74,6 +76,9 @@ public:
 
     void setDotsPerInch(int value) { dotsPerInch_ = value; }
 
+    // How often the window layer asked for a window to have the focus.
+    int focusRequests() const { return focusRequests_; }
+
     // Presents whose area broke their contract (reaching past the window's
     // pixels, or empty): a screen would show what lies past the buffer,
     // this display refuses them and counts them for the tests to see.
@@ -90,5 +95,6 @@ private:
     std::deque<DisplayEvent> events_;
     int dotsPerInch_ = 96;
     int refusedPresents_ = 0;
+    int focusRequests_ = 0;
     bool lost_ = false;
 };

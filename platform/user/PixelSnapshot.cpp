@@ -48,29 +48,28 @@ std::vector<RECT> PixelSnapshot::changedAreas(const PixelSurface& surface) const
 {
     const int width = area_.right - area_.left;
     std::vector<RECT> closed;
-    // Rectangles that reach the row before the current one.
+    // Rectangles that a run in a row below may still join: those that end
+    // fewer than rowGapLimit rows above it.
     std::vector<RECT> open;
-    std::vector<RECT> stillOpen;
     std::vector<Span> spans;
     const std::uint32_t* before = pixels_.data();
     for (int y = area_.top; y < area_.bottom; ++y, before += width) {
         changedSpans(before, surface.at(area_.left, y), area_.left, width, spans);
-        stillOpen.clear();
         for (const Span& span : spans) {
             const auto above = std::find_if(open.begin(), open.end(), [&](const RECT& r) {
-                return r.left == span.left && r.right == span.right;
+                return r.left == span.left && r.right == span.right && r.bottom < y + 1;
             });
             if (above != open.end()) {
-                RECT grown = *above;
-                grown.bottom = y + 1;
-                stillOpen.push_back(grown);
-                open.erase(above);
+                above->bottom = y + 1;
             } else {
-                stillOpen.push_back(RECT{span.left, y, span.right, y + 1});
+                open.push_back(RECT{span.left, y, span.right, y + 1});
             }
         }
-        closed.insert(closed.end(), open.begin(), open.end());
-        open.swap(stillOpen);
+        const auto ended = std::stable_partition(open.begin(), open.end(), [&](const RECT& r) {
+            return y + 1 - r.bottom < rowGapLimit;
+        });
+        closed.insert(closed.end(), ended, open.end());
+        open.erase(ended, open.end());
     }
     closed.insert(closed.end(), open.begin(), open.end());
     if (closed.size() <= maxAreas) {

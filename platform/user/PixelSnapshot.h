@@ -21,12 +21,14 @@ public:
 
     // The parts of the area whose pixels differ now from the copy, as
     // rectangles that cover every changed pixel: runs of changed pixels in
-    // a row (with gaps of fewer than gapLimit pixels between them taken in)
-    // and the same runs in the rows below joined into one rectangle. More
-    // than maxAreas of them become the one rectangle around them all.
+    // a row (with gaps of fewer than gapLimit pixels between them taken in),
+    // and the same run in a row below (fewer than rowGapLimit rows further
+    // down: a dotted line) joined into one rectangle with it. More than
+    // maxAreas of them become the one rectangle around them all.
     std::vector<RECT> changedAreas(const PixelSurface& surface) const;
 
     static constexpr int gapLimit = 16;
+    static constexpr int rowGapLimit = 3;
     static constexpr std::size_t maxAreas = 16;
 
 private:
