@@ -1,57 +1,18 @@
 // The click's computation through the canvases, beside the same arithmetic
 // on plain arrays, on the stored pair of pictures.
 
+#include "bench/BenchPictures.h"
 #include "picture/DifferencePicture.h"
-#include "platform/classes/TMemoryStream.h"
 #include "platform/graphics/TPicture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes readPictureFile(const char* name)
-{
-    std::ifstream in(std::string(ODEJ_RESOURCES_DIR) + "/" + name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A picture record around a bitmap file: class name, length, file.
-void loadPicture(TPicture& picture, const Bytes& file)
-{
-    Bytes record = {7, 'T', 'B', 'i', 't', 'm', 'a', 'p'};
-    for (int i = 0; i < 4; ++i) {
-        record.push_back(static_cast<std::uint8_t>(file.size() >> (8 * i)));
-    }
-    record.insert(record.end(), file.begin(), file.end());
-    TMemoryStream stream(std::move(record));
-    picture.ReadData(stream);
-}
-
-struct PlainPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::int32_t> pixels; // row by row
-};
-
-PlainPicture plainPixels(const Bytes& file)
-{
-    PlainPicture picture{157, 200, {}};
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const std::size_t at = 54 + static_cast<std::size_t>(199 - y) * 472 + 3 * x;
-            picture.pixels.push_back(file[at + 2] | file[at + 1] << 8 | file[at] << 16);
-        }
-    }
-    return picture;
-}
+using namespace bench;
 
 void BM_Button1Click(benchmark::State& state)
 {
@@ -86,33 +47,8 @@ void BM_PlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoop);
 
-// A 24-bit bitmap file of the given size whose pixels vary with position.
-Bytes syntheticPicture(int width, int height, int seed)
-{
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    Bytes file(54 + stride * static_cast<std::size_t>(height), 0);
-    const auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-        }
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    file[26] = 1;
-    file[28] = 24;
-    for (std::size_t i = 54; i < file.size(); ++i) {
-        file[i] = static_cast<std::uint8_t>(i * 7 + seed);
-    }
-    return file;
-}
-
-// How the click's cost grows with the picture: the time per pixel should
-// stay flat from the stored size up to 2048 x 2048.
+// How the click's cost grows with the picture, from the stored size up to a
+// photo of 4000 x 3000.
 void BM_ClickBySize(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
@@ -134,39 +70,83 @@ BENCHMARK(BM_ClickBySize)
     ->Args({512, 512})
     ->Args({1024, 1024})
     ->Args({2048, 2048})
+    ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond);
+
+// Plain arrays of one size, row by row, and the click's arithmetic on them.
+struct PlainArrays {
+    int width;
+    int height;
+    std::vector<std::int32_t> a, b, c;
+
+    PlainArrays(int w, int h) : width(w), height(h), a(count()), b(count()), c(count())
+    {
+        for (std::size_t i = 0; i < count(); ++i) {
+            a[i] = static_cast<std::int32_t>(i * 2654435761u & 0xFFFFFF);
+            b[i] = static_cast<std::int32_t>(i * 40503u & 0xFFFFFF);
+        }
+    }
+    std::size_t count() const { return static_cast<std::size_t>(width) * height; }
+    void visit(int x, int y)
+    {
+        const std::size_t at = static_cast<std::size_t>(y) * width + x;
+        c[at] = differenceColor(b[at], a[at]);
+    }
+};
+
+void setPixelRate(benchmark::State& state, const PlainArrays& arrays)
+{
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(arrays.count()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 // The same sizes through plain arrays in the same order, columns outside:
 // what the visiting order alone costs once the pictures outgrow the caches.
 void BM_PlainLoopBySize(benchmark::State& state)
 {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    std::vector<std::int32_t> a(count), b(count), c(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        a[i] = static_cast<std::int32_t>(i * 2654435761u & 0xFFFFFF);
-        b[i] = static_cast<std::int32_t>(i * 40503u & 0xFFFFFF);
-    }
+    PlainArrays arrays(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        for (int x = 0; x < width; ++x) {
-            for (int y = 0; y < height; ++y) {
-                const std::size_t at = static_cast<std::size_t>(y) * width + x;
-                c[at] = differenceColor(b[at], a[at]);
+        for (int x = 0; x < arrays.width; ++x) {
+            for (int y = 0; y < arrays.height; ++y) {
+                arrays.visit(x, y);
             }
         }
-        benchmark::DoNotOptimize(c.data());
+        benchmark::DoNotOptimize(arrays.c.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_pixel"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    setPixelRate(state, arrays);
 }
 BENCHMARK(BM_PlainLoopBySize)
     ->Args({157, 200})
     ->Args({512, 512})
     ->Args({1024, 1024})
     ->Args({2048, 2048})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond);
+
+// And in the order the memory lies in, rows outside: beside the one above,
+// the price of visiting columns first.
+void BM_PlainLoopRowOrderBySize(benchmark::State& state)
+{
+    PlainArrays arrays(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        for (int y = 0; y < arrays.height; ++y) {
+            for (int x = 0; x < arrays.width; ++x) {
+                arrays.visit(x, y);
+            }
+        }
+        benchmark::DoNotOptimize(arrays.c.data());
+        benchmark::ClobberMemory();
+    }
+    setPixelRate(state, arrays);
+}
+BENCHMARK(BM_PlainLoopRowOrderBySize)
+    ->Args({157, 200})
+    ->Args({512, 512})
+    ->Args({1024, 1024})
+    ->Args({2048, 2048})
+    ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/gdi/BitmapObject.h"
 
-#include <algorithm>
-#include <limits>
+#include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -13,12 +13,9 @@ constexpr std::size_t maxBitmapBytes = std::size_t{400'000'000};
 } // namespace
 
 BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, bool bottomUp, bool isSection,
-                           std::size_t stride)
+                           std::size_t stride, PixelStorage bits)
     : GdiObject(objectKind), width_(width), height_(height), bitsPerPixel_(bitsPerPixel),
-      bottomUp_(bottomUp), isSection_(isSection), stride_(stride),
-      // One byte of slack past the rows lets a pixel be read as one 32-bit
-      // word even at the very end of a 24-bit bitmap.
-      bits_(stride * static_cast<std::size_t>(height) + 1)
+      bottomUp_(bottomUp), isSection_(isSection), stride_(stride), bits_(std::move(bits))
 {
     const auto step = static_cast<std::ptrdiff_t>(stride);
     surface_.firstRow = bottomUp ? bits_.data() + (height - 1) * step : bits_.data();
@@ -39,9 +36,15 @@ std::unique_ptr<BitmapObject> BitmapObject::create(int width, int height, int bi
     if (stride > maxBitmapBytes / static_cast<std::size_t>(height)) {
         return nullptr;
     }
+    // One byte of slack past the rows lets a pixel be read as one 32-bit
+    // word even at the very end of a 24-bit bitmap.
+    PixelStorage bits = PixelStorage::allocate(stride * static_cast<std::size_t>(height) + 1);
+    if (!bits) {
+        return nullptr;
+    }
     try {
-        return std::unique_ptr<BitmapObject>(
-            new BitmapObject(width, height, bitsPerPixel, bottomUp, isSection, stride));
+        return std::unique_ptr<BitmapObject>(new BitmapObject(width, height, bitsPerPixel, bottomUp,
+                                                              isSection, stride, std::move(bits)));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -51,7 +54,7 @@ std::unique_ptr<BitmapObject> BitmapObject::clone() const
 {
     auto copy = create(width_, height_, bitsPerPixel_, bottomUp_, isSection_);
     if (copy) {
-        std::copy(bits_.begin(), bits_.end(), copy->bits_.begin());
+        std::memcpy(copy->bits_.data(), bits_.data(), bits_.size());
     }
     return copy;
 }

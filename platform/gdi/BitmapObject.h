@@ -2,12 +2,12 @@
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/PixelStorage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 // Where a bitmap's pixels lie, as drawing reads them: row y, counted from
 // the top, starts at firstRow + y * rowStep, so bottom-up rows simply have a
@@ -54,11 +54,19 @@ struct PixelSurface {
     }
 
     // Sets every pixel of an area that lies within the surface; an inverted
-    // area sets none.
+    // area sets none. The first row is set pixel by pixel and copied to the
+    // others, which memcpy does many times faster: a new bitmap is filled
+    // white this way.
     void fill(const RECT& area, COLORREF rgb) const
     {
-        for (int y = area.top; y < area.bottom; ++y) {
-            fillRow(area.left, area.right, y, rgb);
+        if (area.left >= area.right || area.top >= area.bottom) {
+            return;
+        }
+        fillRow(area.left, area.right, area.top, rgb);
+        const std::uint8_t* first = at(area.left, area.top);
+        const auto bytes = static_cast<std::size_t>(area.right - area.left) * bytesPerPixel;
+        for (int y = area.top + 1; y < area.bottom; ++y) {
+            std::memcpy(at(area.left, y), first, bytes);
         }
     }
 
@@ -100,7 +108,8 @@ public:
     const std::uint8_t* bits() const { return bits_.data(); }
     std::size_t byteSize() const { return stride_ * static_cast<std::size_t>(height_); }
 
-    // Where the pixels lie, for drawing.
+    // Where the pixels lie, for drawing. They stay there while the bitmap
+    // lives: nothing here moves or resizes them.
     const PixelSurface& surface() const { return surface_; }
 
     // How many device contexts have this bitmap selected; a selected bitmap
@@ -109,7 +118,7 @@ public:
 
 private:
     BitmapObject(int width, int height, int bitsPerPixel, bool bottomUp, bool isSection,
-                 std::size_t stride);
+                 std::size_t stride, PixelStorage bits);
 
     int width_;
     int height_;
@@ -117,6 +126,6 @@ private:
     bool bottomUp_;
     bool isSection_;
     std::size_t stride_;
-    std::vector<std::uint8_t> bits_;
+    PixelStorage bits_;
     PixelSurface surface_;
 };

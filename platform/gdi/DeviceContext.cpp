@@ -139,6 +139,6 @@ bool SetViewportOrgEx(HDC dc, int x, int y, POINT* previous)
     if (previous != nullptr) {
         *previous = context->origin;
     }
-    context->origin = POINT{x, y};
+    context->setOrigin(POINT{x, y});
     return true;
 }

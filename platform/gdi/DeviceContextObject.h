@@ -4,6 +4,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/HandleTable.h"
 #include "platform/gdi/RectMath.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ public:
     // setClip.
     std::optional<RECT> clipRect;
     // Where drawing coordinate (0, 0) lies in the bitmap, so that a window
-    // or control can paint in its own coordinates into a shared bitmap.
+    // or control can paint in its own coordinates into a shared bitmap. Set
+    // through setOrigin.
     POINT origin;
 
     // Whether the bitmap pixel at (x, y) may be drawn or read: inside the
@@ -88,10 +90,19 @@ public:
         return deviceArea(rect.left, rect.top, rect.right, rect.bottom);
     }
 
+    // Each of these changes where pixels reach through the context, so each
+    // tells the handle table, whose count a canvas's pixel window compares.
     void setClip(std::optional<RECT> clip)
     {
         clipRect = clip;
         updateDrawableArea();
+        HandleTable::instance().noteStateChange();
+    }
+
+    void setOrigin(POINT at)
+    {
+        origin = at;
+        HandleTable::instance().noteStateChange();
     }
 
     void select(HBITMAP handle, BitmapObject* object)
@@ -100,6 +111,7 @@ public:
         bitmap = object;
         surface = object != nullptr ? object->surface() : PixelSurface{};
         updateDrawableArea();
+        HandleTable::instance().noteStateChange();
     }
 
     void select(HFONT handle, FontObject* object)

@@ -63,9 +63,8 @@ void failGdiCreationAfter(std::size_t successes);
 std::size_t liveGdiHandleCount();
 
 // The two pixel calls are defined here, so that a loop that makes them for
-// every pixel pays no call for each. Each also takes a CachedContext in
-// place of the handle, which spares the handle look-up.
-#include "platform/gdi/CachedContext.h"
+// every pixel pays no call for each. A caller that makes many through one
+// context keeps a PixelWindow instead, which spares the handle look-up too.
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/HandleTable.h"
 
@@ -111,14 +110,4 @@ inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 {
     return gdi_detail::setPixel(HandleTable::instance().find<DeviceContextObject>(dc.value), x, y,
                                 color);
-}
-
-inline COLORREF GetPixel(CachedContext& dc, int x, int y)
-{
-    return gdi_detail::getPixel(dc.get(), x, y);
-}
-
-inline COLORREF SetPixel(CachedContext& dc, int x, int y, COLORREF color)
-{
-    return gdi_detail::setPixel(dc.get(), x, y, color);
 }

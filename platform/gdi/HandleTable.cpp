@@ -63,6 +63,6 @@ std::unique_ptr<GdiObject> HandleTable::remove(std::uint32_t value)
     slot.generation = slot.generation == maxGeneration ? 1 : slot.generation + 1;
     freeSlots_.push_back(index);
     --live_;
-    ++removals_;
+    noteStateChange();
     return object;
 }

@@ -48,10 +48,14 @@ public:
     }
 
     std::size_t liveCount() const { return live_; }
-    // How many objects have been removed so far. Removal is the only event
-    // that ends an object, so a pointer found while this count stood still
-    // holds while it stands.
-    std::uint64_t removalCount() const { return removals_; }
+    // Counts every event that can end an object or move what a device
+    // context draws on: an object removed, a bitmap selected, a context's
+    // clip or origin changed. Whatever was learnt from a context (where its
+    // pixels lie, what may be drawn) holds while this count stands still;
+    // a bitmap's pixels never move while it lives. It never wraps in
+    // practice: 64 bits at one event a nanosecond last centuries.
+    std::uint64_t stateCount() const { return state_; }
+    void noteStateChange() { ++state_; }
     std::size_t limit() const { return limit_; }
     // The limit applies to creations from now on; objects beyond it stay.
     void setLimit(std::size_t limit);
@@ -82,7 +86,7 @@ private:
     std::uint32_t slotCount_ = 0; // slots_.size(), kept for the look-up
     std::vector<std::uint32_t> freeSlots_;
     std::size_t live_ = 0;
-    std::uint64_t removals_ = 0;
+    std::uint64_t state_ = 0;
     std::size_t limit_ = defaultLimit;
     // Creations left before the injected failure; the largest value for none.
     std::size_t failAfter_ = SIZE_MAX;

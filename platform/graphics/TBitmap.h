@@ -63,11 +63,15 @@ public:
     // and report a finished write.
     void MakeImagePrivate()
     {
-        if (image_ && image_.use_count() > 1) {
+        // No image counts no users.
+        if (image_.use_count() > 1) {
             CopyImageForWrite();
         }
     }
     void NotifyChanged() { Changed(); }
+    // Whether a pixel write needs nothing of this bitmap beyond the write
+    // itself: the image is its own, so no copy, and nobody listens.
+    bool WritesQuietly() const { return image_.use_count() <= 1 && !OnChange; }
 
     std::string_view ClassName() const override { return "TBitmap"; }
 
@@ -98,4 +102,15 @@ inline void TBitmapCanvas::Changed()
 {
     TCanvas::Changed();
     bitmap_.NotifyChanged();
+}
+
+inline void TBitmapCanvas::SetPixel(int X, int Y, TColor Color)
+{
+    // Where the notices would do nothing, the write goes alone: a few tests
+    // in place of two notices, each with tests of its own.
+    if (!bitmap_.WritesQuietly() || Listened()) [[unlikely]] {
+        SetPixelWithNotices(X, Y, Color);
+        return;
+    }
+    WritePixel(X, Y, Color);
 }

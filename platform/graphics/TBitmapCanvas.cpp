@@ -14,6 +14,13 @@ void TBitmapCanvas::SelectImage(HBITMAP image)
     ownedContext_.select(image);
 }
 
+void TBitmapCanvas::SetPixelWithNotices(int X, int Y, TColor Color)
+{
+    Changing();
+    WritePixel(X, Y, Color);
+    Changed();
+}
+
 void TBitmapCanvas::CreateHandle()
 {
     ScopedDeviceContext context = ScopedDeviceContext::create();

@@ -17,6 +17,11 @@ public:
     // The bitmap has a new image (or none): draw on that from now on.
     void SelectImage(HBITMAP image);
 
+    // TCanvas::SetPixel with this canvas's own notices called directly
+    // rather than through the virtual ones: the click makes one of these for
+    // every pixel. Defined in TBitmap.h, like the notices.
+    void SetPixel(int X, int Y, TColor Color);
+
     std::string_view ClassName() const override { return "TBitmapCanvas"; }
 
 protected:
@@ -26,6 +31,10 @@ protected:
     void Changed() override;
 
 private:
+    // Out of line and marked cold, so that the pixel loops that call
+    // SetPixel keep only the quiet write.
+    [[gnu::cold, gnu::noinline]] void SetPixelWithNotices(int X, int Y, TColor Color);
+
     TBitmap& bitmap_;
     // The memory context with the image selected, made on first use.
     ScopedDeviceContext ownedContext_;

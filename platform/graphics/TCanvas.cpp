@@ -22,8 +22,14 @@ void TCanvas::SetHandle(HDC handle)
 {
     if (handle != context_.get()) {
         context_ = ScopedDeviceContext::borrow(handle);
-        pixelContext_ = CachedContext(handle);
+        pixels_ = PixelWindow(handle);
     }
+}
+
+void TCanvas::RefreshPixels()
+{
+    RequiredHandle();
+    pixels_.refresh();
 }
 
 void TCanvas::AcquireHandle()

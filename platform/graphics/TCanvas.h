@@ -4,6 +4,7 @@
 #include "platform/classes/TPersistent.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/PixelWindow.h"
 #include "platform/gdi/ScopedDeviceContext.h"
 #include "platform/gdi/Text.h"
 #include "platform/graphics/TColor.h"
@@ -37,15 +38,12 @@ public:
     // The pixel at (X, Y) as a colour value; CLR_INVALID (-1) outside the
     // surface. Inline, like the calls beneath: the click makes three of
     // these for every pixel.
-    TColor GetPixel(int X, int Y)
-    {
-        return static_cast<TColor>(::GetPixel(RequiredPixelContext(), X, Y));
-    }
+    TColor GetPixel(int X, int Y) { return static_cast<TColor>(RequiredPixels().getPixel(X, Y)); }
     // Sets the pixel at (X, Y), after converting Color with ColorToRGB.
     void SetPixel(int X, int Y, TColor Color)
     {
         Changing();
-        ::SetPixel(RequiredPixelContext(), X, Y, ColorToRGB(Color));
+        WritePixel(X, Y, Color);
         Changed();
     }
 
@@ -79,6 +77,13 @@ protected:
     virtual void Changed();
 
     void SetHandle(HDC handle);
+    // Whether anyone listens to this canvas's notices.
+    bool Listened() const { return OnChanging || OnChange; }
+    // The pixel write of SetPixel, between its notices.
+    void WritePixel(int X, int Y, TColor Color)
+    {
+        RequiredPixels().setPixel(X, Y, ColorToRGB(Color));
+    }
 
 private:
     HDC RequiredHandle()
@@ -88,15 +93,18 @@ private:
         }
         return context_.get();
     }
-    // The context as the pixel calls reach it: looked up once, not for
-    // every pixel.
-    CachedContext& RequiredPixelContext()
+    // The pixels of the context as the pixel calls reach them: taken again
+    // only after something has happened that could move them, which one
+    // compare tells. A canvas without a context has a window that is never
+    // current, so the first pixel call gets the context.
+    const PixelWindow& RequiredPixels()
     {
-        if (!context_) {
-            AcquireHandle();
+        if (!pixels_.current()) [[unlikely]] {
+            RefreshPixels();
         }
-        return pixelContext_;
+        return pixels_;
     }
+    void RefreshPixels();
     void AcquireHandle();
     // Selects the font's handle, made anew after the font changes.
     void RequireFont();
@@ -105,7 +113,7 @@ private:
     // The context drawn on, which stays its maker's: the font the canvas
     // selects into it is put back when the canvas lets go of it.
     ScopedDeviceContext context_;
-    CachedContext pixelContext_;
+    PixelWindow pixels_;
     TFont font_;
     TBrush brush_;
     HFONT fontHandle_;

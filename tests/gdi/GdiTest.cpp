@@ -145,32 +145,6 @@ TEST(Pixels, SectionsKeepBottomUpRowsAndTheirPadding)
     EXPECT_EQ(GetPixel(s.dc, 1, 0), 0xABABABu);
 }
 
-TEST(Pixels, ACachedContextIsLookedUpAgainOnceAnyObjectHasGone)
-{
-    auto red = std::make_unique<Surface>(CreateCompatibleBitmap(HDC{}, 2, 2));
-    SetPixel(red->dc, 1, 1, RGB(255, 0, 0));
-    CachedContext cached(red->dc);
-    EXPECT_EQ(GetPixel(cached, 1, 1), RGB(255, 0, 0));
-
-    // Another object going leaves the context as it was.
-    DeleteObject(CreateCompatibleBitmap(HDC{}, 1, 1));
-    EXPECT_EQ(SetPixel(cached, 0, 0, RGB(0, 9, 0)), RGB(0, 9, 0));
-    EXPECT_EQ(GetPixel(red->dc, 0, 0), RGB(0, 9, 0));
-
-    // The context going, and a new one taking its slot: the cached handle
-    // names nothing, and the new context is not touched through it.
-    red.reset();
-    Surface blue(CreateCompatibleBitmap(HDC{}, 2, 2));
-    SetPixel(blue.dc, 1, 1, RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(cached, 1, 1), CLR_INVALID);
-    EXPECT_EQ(SetPixel(cached, 1, 1, RGB(1, 1, 1)), CLR_INVALID);
-    EXPECT_EQ(GetPixel(blue.dc, 1, 1), RGB(0, 0, 255));
-
-    // A handle not known yet is looked up each time.
-    CachedContext unknown(HDC{});
-    EXPECT_EQ(GetPixel(unknown, 0, 0), CLR_INVALID);
-}
-
 TEST(Pixels, ColourReferencesResolveByTheirTopByte)
 {
     Surface s(CreateCompatibleBitmap(HDC{}, 1, 1));
@@ -252,6 +226,31 @@ TEST(Bitmaps, PatBltFillsClippedToTheBitmap)
     EXPECT_EQ(GetPixel(s.dc, 0, 2), 0xFFFFFFu);
     EXPECT_EQ(GetPixel(s.dc, 3, 3), 0xFFFFFFu);
     EXPECT_FALSE(PatBlt(s.dc, 0, 0, 1, 1, 0x00CC0020));
+}
+
+TEST(Bitmaps, FillsOfSectionsSetTheirAreaAndLeaveEveryOtherByteAlone)
+{
+    void* bits = nullptr;
+    Surface s(makeSection(3, 4, &bits));
+    auto* rows = static_cast<std::uint8_t*>(bits);
+    const std::size_t stride = 12; // 9 bytes of pixels, 3 of padding
+    std::vector<std::uint8_t> before(4 * stride);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        before[i] = static_cast<std::uint8_t>(0x80 + i);
+    }
+    std::memcpy(rows, before.data(), before.size());
+    // Columns 1 and 2 of rows 1 to 3, stored bottom-up.
+    EXPECT_TRUE(FillRect(s.dc, RECT{1, 1, 9, 9}, RGB(1, 2, 3)));
+    std::vector<std::uint8_t> expected = before;
+    for (int y = 1; y < 4; ++y) {
+        for (int x = 1; x < 3; ++x) {
+            const std::size_t at = static_cast<std::size_t>(3 - y) * stride + 3 * x;
+            expected[at] = 3;
+            expected[at + 1] = 2;
+            expected[at + 2] = 1;
+        }
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(rows, rows + before.size()), expected);
 }
 
 TEST(Drawing, OriginAndClipApplyToPixelsFillsAndCopies)

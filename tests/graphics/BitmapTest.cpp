@@ -1,5 +1,7 @@
 #include "platform/classes/Exception.h"
+#include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PixelStorage.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
@@ -283,6 +285,131 @@ TEST(TCanvas, APixelCallAfterOtherObjectsWentStillReachesItsOwnContext)
     EXPECT_EQ(canvas->GetPixel(1, 0), clBlue);
     canvas->SetPixel(0, 1, 0x00FF00);
     EXPECT_EQ(canvas->GetPixel(0, 1), 0x00FF00);
+}
+
+// A canvas keeps where its pixels lie between calls. Each of these moves
+// them; the canvas must then reach the new place only, never the memory it
+// reached before, which may be freed (the sanitizers see a touch of that)
+// or another bitmap's by now.
+TEST(TCanvas, AfterItsBitmapIsResizedTheCanvasReachesOnlyTheNewImage)
+{
+    auto bitmap = makeBitmap(4, 4);
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->SetPixel(3, 3, clBlue);
+    bitmap->SetSize(2, 2);
+    EXPECT_EQ(canvas->GetPixel(3, 3), -1);
+    EXPECT_EQ(canvas->GetPixel(1, 1), clWhite);
+    canvas->SetPixel(3, 3, clBlue);
+    bitmap->SetSize(8, 8);
+    EXPECT_EQ(canvas->GetPixel(3, 3), clWhite);
+    canvas->SetPixel(7, 7, clBlue);
+    EXPECT_EQ(canvas->GetPixel(7, 7), clBlue);
+}
+
+TEST(TCanvas, AWriteThroughASharedImageReachesOnlyTheCopyItMakes)
+{
+    for (const bool throughSource : {true, false}) {
+        auto source = makeBitmap(3, 3);
+        TBitmap target;
+        target.Assign(source.get());
+        // Both canvases reach the one shared image before the write.
+        ASSERT_EQ(source->Canvas()->GetPixel(1, 1), clWhite);
+        ASSERT_EQ(target.Canvas()->GetPixel(1, 1), clWhite);
+
+        TBitmap& writer = throughSource ? *source : target;
+        TBitmap& other = throughSource ? target : *source;
+        const HBITMAP shared = other.Handle();
+        writer.Canvas()->SetPixel(1, 1, clBlue);
+        EXPECT_NE(writer.Handle(), shared) << throughSource;
+        EXPECT_EQ(writer.Canvas()->GetPixel(1, 1), clBlue) << throughSource;
+        EXPECT_EQ(other.Canvas()->GetPixel(1, 1), clWhite) << throughSource;
+
+        // The other keeps the image, its own now: written to in place, and
+        // the writer does not see it.
+        other.Canvas()->SetPixel(2, 2, 0x00FF00);
+        EXPECT_EQ(other.Handle(), shared) << throughSource;
+        EXPECT_EQ(writer.Canvas()->GetPixel(2, 2), clWhite) << throughSource;
+    }
+}
+
+TEST(TCanvas, AfterItsContextSelectsAnotherBitmapTheCanvasReachesThatOne)
+{
+    const HDC dc = CreateCompatibleDC(HDC{});
+    const HBITMAP red = CreateCompatibleBitmap(HDC{}, 2, 2);
+    SelectObject(dc, red);
+    FillRect(dc, RECT{0, 0, 2, 2}, RGB(255, 0, 0));
+    {
+        BorrowingCanvas canvas(dc);
+        EXPECT_EQ(canvas.GetPixel(1, 1), 0x0000FF);
+
+        // While the red bitmap still lives, and once it has gone.
+        const HBITMAP blue = CreateCompatibleBitmap(HDC{}, 3, 3);
+        SelectObject(dc, blue);
+        FillRect(dc, RECT{0, 0, 3, 3}, RGB(0, 0, 255));
+        EXPECT_EQ(canvas.GetPixel(1, 1), clBlue);
+        canvas.SetPixel(0, 0, 0x00FF00);
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 255, 0));
+        EXPECT_TRUE(DeleteObject(red));
+        EXPECT_EQ(canvas.GetPixel(1, 1), clBlue);
+        canvas.SetPixel(2, 2, 0x00FF00);
+        EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 255, 0));
+        SelectObject(dc, HBITMAP{});
+        DeleteObject(blue);
+    }
+    DeleteDC(dc);
+}
+
+namespace {
+
+// A size whose pixels come from a mapping of their own, which a bitmap
+// gives back for the next one of its size while other such bitmaps live.
+constexpr int largeWidth = 1024;
+constexpr int largeHeight = PixelStorage::largeBytes / (largeWidth * 4);
+
+const std::uint8_t* firstRowOf(const TBitmap& bitmap)
+{
+    return bitmapPixels(bitmap.Handle())->firstRow;
+}
+
+} // namespace
+
+TEST(TCanvas, ACanvasNeverReachesPixelsItsBitmapGaveBackToAnother)
+{
+    const auto inUse = makeBitmap(largeWidth, largeHeight);
+    auto first = makeBitmap(largeWidth, largeHeight);
+    TCanvas* canvas = first->Canvas();
+    canvas->SetPixel(0, 0, clBlue);
+    const std::uint8_t* givenBack = firstRowOf(*first);
+
+    first->SetSize(largeWidth, largeHeight + 1);
+    const auto second = makeBitmap(largeWidth, largeHeight);
+    ASSERT_EQ(firstRowOf(*second), givenBack) << "the pixels were not reused";
+
+    canvas->SetPixel(0, 0, 0x00FF00);
+    EXPECT_EQ(canvas->GetPixel(0, 0), 0x00FF00);
+    EXPECT_EQ(second->Canvas()->GetPixel(0, 0), clWhite);
+}
+
+TEST(TBitmap, ABitmapMadeOfPixelsAnotherGaveBackIsWhiteThroughout)
+{
+    const auto inUse = makeBitmap(largeWidth, largeHeight);
+    auto first = makeBitmap(largeWidth, largeHeight);
+    TCanvas* canvas = first->Canvas();
+    for (int i = 0; i < largeWidth; ++i) {
+        canvas->SetPixel(i, i % largeHeight, static_cast<TColor>(i * 0x10101));
+    }
+    const std::uint8_t* givenBack = firstRowOf(*first);
+    first.reset();
+    EXPECT_EQ(PixelStorage::keptBytes(), std::size_t{largeWidth} * largeHeight * 4 + 1);
+
+    const auto second = makeBitmap(largeWidth, largeHeight);
+    ASSERT_EQ(firstRowOf(*second), givenBack) << "the pixels were not reused";
+    const PixelSurface& pixels = *bitmapPixels(second->Handle());
+    for (int y = 0; y < largeHeight; ++y) {
+        for (int x = 0; x < largeWidth; ++x) {
+            ASSERT_EQ(pixels.pixel(x, y), 0xFFFFFFu) << x << "," << y;
+        }
+    }
 }
 
 TEST(TPicture, BitmapCreatesOnceAndReportsTheChange)

@@ -3,6 +3,7 @@
 #include "platform/classes/TMemoryStream.h"
 #include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PixelStorage.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
@@ -232,4 +233,37 @@ TEST(DifferencePicture, BoundsComeFromPictureAAlone)
     ASSERT_EQ(c.Height(), 2);
     EXPECT_EQ(c.Bitmap()->Canvas()->GetPixel(0, 0), 0x00FF0000);
     EXPECT_EQ(c.Bitmap()->Canvas()->GetPixel(2, 1), differenceColor(-1, 1));
+}
+
+// At a size whose result image has a mapping of its own, the click's
+// previous picture C is kept for the next click's result, and only that:
+// the result comes out right and white-based each time, and nothing is
+// kept once the pictures have gone.
+TEST(DifferencePicture, ALargeClickKeepsOnlyThePreviousPictureCAndNothingAfterThePictures)
+{
+    const int width = 1024;
+    const int height = static_cast<int>(PixelStorage::largeBytes / (width * 4));
+    const std::size_t imageBytes = static_cast<std::size_t>(width) * height * 4 + 1;
+    const auto colourA = [](int x, int y) { return static_cast<std::uint32_t>(x * 5 + y); };
+    const auto colourB = [](int x, int y) { return static_cast<std::uint32_t>(x * 7 + y * 3); };
+    {
+        TPicture a, b, c;
+        loadPicture(a, makeBmpFile(width, height, colourA));
+        loadPicture(b, makeBmpFile(width, height, colourB));
+        computeDifferencePicture(a, b, c);
+        EXPECT_EQ(PixelStorage::keptBytes(), 0u);
+        for (int click = 2; click <= 3; ++click) {
+            computeDifferencePicture(a, b, c);
+            EXPECT_EQ(PixelStorage::keptBytes(), imageBytes) << click;
+        }
+        TCanvas* canvas = c.Bitmap()->Canvas();
+        for (int x = 0; x < width; x += 37) {
+            for (int y = 0; y < height; y += 29) {
+                const TColor v = differenceColor(static_cast<TColor>(colourB(x, y)),
+                                                 static_cast<TColor>(colourA(x, y)));
+                ASSERT_EQ(canvas->GetPixel(x, y), v) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(PixelStorage::keptBytes(), 0u);
 }
