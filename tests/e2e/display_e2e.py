@@ -33,8 +33,7 @@ import time
 
 sys.dont_write_bytecode = True
 from run_e2e import (BACKGROUND, BUTTON, CLEAR_OF_CONTROLS, CLIENT_SIZE, PANE_A, PANE_B, PANE_C,
-                     PANE_SIZE, CheckFailed, Program, Session, Stop, _on_signal,
-                     difference_picture, poll_until, read_bmp, solid)
+                     PANE_SIZE, CheckFailed, Checks, Session, Stop, _on_signal, poll_until)
 
 
 class XImage(ctypes.Structure):
@@ -127,35 +126,13 @@ def rgb_at(image, x, y):
     return tuple(image.data[i:i + 3])
 
 
-class DisplayChecks:
+class DisplayChecks(Checks):
+    """The checks of these displays, reported as the driver's are."""
+
     def __init__(self, session, args):
-        self.session = session
-        self.args = args
+        super().__init__(session, args)
         self.label = f"depth {session.depth}" + (" openbox" if session.openbox else " bare")
-        self.failures = 0
-        self.picture_a = read_bmp(args.picture_a)
-        self.picture_b = read_bmp(args.picture_b)
-        self.picture_c = difference_picture(self.picture_a, self.picture_b)
-        self.background = solid(*PANE_SIZE, BACKGROUND)
         self.server = Server(session.display)
-
-    def report(self, name, check):
-        started = time.monotonic()
-        try:
-            detail = check()
-        except CheckFailed as failure:
-            self.failures += 1
-            print(f"FAIL {self.label}: {name}: {failure}", flush=True)
-            return
-        except Exception as error:  # a fault of the driver: report it, go on
-            self.failures += 1
-            print(f"FAIL {self.label}: {name}: the driver failed: {error!r}", flush=True)
-            return
-        print(f"ok {self.label}: {name}" + (f" ({detail})" if detail else "") +
-              f" [{time.monotonic() - started:.1f} s]", flush=True)
-
-    def program(self):
-        return Program(self.session, self.args.program)
 
     def client(self, window):
         return self.server.pixels(window.id, *CLIENT_SIZE)
@@ -173,12 +150,14 @@ class DisplayChecks:
                             f"(of {rgb_at(picture, x, y)})")
         return None
 
-    def wait_panes(self, window, panes):
+    def wait_pixels(self, window, panes):
+        """Reads the window back until the panes (label, place, picture) hold
+        their pictures in the display's channels; what it read last."""
         last = {}
 
         def right():
             shown = self.client(window)
-            for pane, picture, label in panes:
+            for label, pane, picture in panes:
                 last["wrong"] = self.pane_wrong(shown, pane, picture, label)
                 if last["wrong"]:
                     return False
@@ -193,13 +172,13 @@ class DisplayChecks:
     def check_panes_in_depth(self):
         with self.program() as app:
             window = app.wait_main_window()
-            self.wait_panes(window, [(PANE_A, self.picture_a, "A"), (PANE_B, self.picture_b, "B"),
-                                     (PANE_C, self.background, "C")])
+            self.wait_pixels(window, [("A", PANE_A, self.picture_a), ("B", PANE_B, self.picture_b),
+                                      ("C", PANE_C, self.background)])
             app.wait_focus(window)
             self.session.key("space")
-            shown = self.wait_panes(window, [(PANE_A, self.picture_a, "A"),
-                                             (PANE_B, self.picture_b, "B"),
-                                             (PANE_C, self.picture_c, "C")])
+            shown = self.wait_pixels(window, [("A", PANE_A, self.picture_a),
+                                              ("B", PANE_B, self.picture_b),
+                                              ("C", PANE_C, self.picture_c)])
             return "masks " + ", ".join(f"0x{m:x}" for m in shown.masks)
 
     # a window made larger
@@ -207,8 +186,8 @@ class DisplayChecks:
     def check_made_larger(self):
         with self.program() as app:
             window = app.wait_main_window()
-            form = self.wait_panes(window, [(PANE_A, self.picture_a, "A"),
-                                            (PANE_B, self.picture_b, "B")])
+            form = self.wait_pixels(window, [("A", PANE_A, self.picture_a),
+                                             ("B", PANE_B, self.picture_b)])
             if self.session.openbox:
                 self.session.run("wmctrl", "-i", "-r", str(window.id), "-b", "add,fullscreen")
                 poll_until(lambda: "_NET_WM_STATE_FULLSCREEN" in self.session.text(
@@ -242,7 +221,7 @@ class DisplayChecks:
                 self.session.click(now.x + CLIENT_SIZE[0] + 20, now.y + BUTTON[1] + 5)
             self.session.click(now.x + BUTTON[0] + BUTTON[2] // 2,
                                now.y + BUTTON[1] + BUTTON[3] // 2)
-            self.wait_panes(now, [(PANE_C, self.picture_c, "C")])
+            self.wait_pixels(now, [("C", PANE_C, self.picture_c)])
             return f"{now.width}x{now.height}"
 
     # the keyboard without a window manager
@@ -262,7 +241,7 @@ class DisplayChecks:
             self.session.click(window.x + CLEAR_OF_CONTROLS[0], window.y + CLEAR_OF_CONTROLS[1])
             first.wait_focus(window)
             self.session.key("space")
-            self.wait_panes(window, [(PANE_C, self.picture_c, "C")])
+            self.wait_pixels(window, [("C", PANE_C, self.picture_c)])
 
     def run_all(self):
         if self.session.depth != 24:
@@ -284,6 +263,7 @@ def main():
     parser.add_argument("--send-delete-window", required=True)
     parser.add_argument("--picture-a", required=True)
     parser.add_argument("--picture-b", required=True)
+    parser.add_argument("--artefacts", required=True, help="folder for what the checks keep")
     args = parser.parse_args()
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(number, _on_signal)
