@@ -2,6 +2,8 @@
 
 #include "platform/user/DisplayLinux.h"
 
+#include "tests/support/XvfbServerLinux.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -92,5 +94,38 @@ INSTANTIATE_TEST_SUITE_P(
                     VisualCase{"Depth8", {pseudoColor8, trueColor8, argb32}, 0x28, 0},
                     VisualCase{"None", {}, 0x21, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where the windows are made in direct colour, their colour map holds
+// linear ramps: each channel's value i shows intensity i of its bits, so the
+// pixels mean what they would in true colour.
+TEST(DirectColour, TheColourMapHoldsLinearRampsInEveryChannel)
+{
+    testing_support::XvfbServerLinux server;
+    ASSERT_TRUE(server.running()) << server.failure();
+    DisplayConnectionLinux connection(display_linux::DisplayHandle(XOpenDisplay(server.name())));
+    Display* display = connection.display.get();
+    ASSERT_NE(display, nullptr);
+    XVisualInfo wanted{};
+    wanted.screen = connection.screen;
+    wanted.c_class = DirectColor;
+    wanted.depth = 24;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(
+        display, VisualScreenMask | VisualClassMask | VisualDepthMask, &wanted, &count);
+    ASSERT_NE(found, nullptr) << "Xvfb offers no 24-bit direct colour";
+    const XVisualInfo direct = found[0];
+    XFree(found);
+
+    connection.useVisual(direct, 32);
+    ASSERT_TRUE(connection.ownsColormap);
+    for (const unsigned i : {0u, 1u, 64u, 128u, 200u, 255u}) {
+        XColor colour{};
+        colour.pixel = i << 16 | (255 - i) << 8 | i / 2;
+        XQueryColor(display, connection.colormap, &colour);
+        EXPECT_EQ(colour.red, i * 257) << i;
+        EXPECT_EQ(colour.green, (255 - i) * 257) << i;
+        EXPECT_EQ(colour.blue, i / 2 * 257) << i;
+    }
+}
 
 } // namespace
