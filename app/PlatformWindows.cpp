@@ -1,6 +1,7 @@
 #include "app/Platform.h"
 
 #include "platform/controls/EDisplayError.h"
+#include "platform/controls/MsaaBridgeWindows.h"
 #include "platform/controls/TApplication.h"
 #include "platform/user/DisplayWindows.h"
 
@@ -22,4 +23,20 @@ void choosePlatform()
     // failure at start-up is, rather than on a standard error stream that a
     // program without a console does not show.
     setErrorBoxWithoutDisplay(&DisplayWindows::showErrorBoxWithoutDisplay);
+    // The system's assistive technology: the client areas answer its
+    // questions through the display's windows, and its actions end the
+    // display's wait.
+    Application->SetAccessibilityOpener([]() -> std::unique_ptr<AccessibleObserver> {
+        auto* display = dynamic_cast<DisplayWindows*>(displayBackend());
+        if (display == nullptr) {
+            return nullptr;
+        }
+        MsaaBridgeWindows::Display hooks;
+        hooks.nativeWindowOf = [display](HWND window) { return display->nativeWindow(window); };
+        hooks.wake = [display] { display->wake(); };
+        hooks.setAnswer = [display](MsaaBridgeWindows::Answer answer) {
+            display->setObjectAnswer(std::move(answer));
+        };
+        return MsaaBridgeWindows::open(std::move(hooks));
+    });
 }

@@ -14,6 +14,7 @@ packages=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick python3 libxtst-dev
   desktop-file-utils dpkg-dev lintian
   file strace
+  libdbus-1-dev dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 if [ "${1:-}" != "--no-windows" ]; then
   packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine)

@@ -50,6 +50,8 @@ TApplication::TApplication() : TComponent(nullptr), title_(applicationTitleFromE
 
 TApplication::~TApplication()
 {
+    // Nobody is told of the forms' going: the bridge goes first.
+    accessibility_.reset();
     while (ComponentCount() > 0) {
         delete Components(ComponentCount() - 1);
     }
@@ -58,14 +60,16 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    if (hasDisplay()) {
-        return;
+    if (!hasDisplay()) {
+        if (!displayOpener_) {
+            throw EDisplayError("No display was chosen for the program");
+        }
+        if (!openDisplay(displayOpener_)) {
+            throw EDisplayError("No display could be opened");
+        }
     }
-    if (!displayOpener_) {
-        throw EDisplayError("No display was chosen for the program");
-    }
-    if (!openDisplay(displayOpener_)) {
-        throw EDisplayError("No display could be opened");
+    if (accessibilityOpener_ && !accessibility_) {
+        accessibility_ = accessibilityOpener_();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/classes/Exception.h"
 #include "platform/classes/TComponent.h"
+#include "platform/controls/AccessibleObserver.h"
 #include "platform/graphics/IconImage.h"
 #include "platform/user/WindowSystem.h"
 
@@ -10,6 +11,7 @@
 #include <new>
 #include <string>
 
+class TControl;
 class TForm;
 
 // The process's application object. It exists before the entry function
@@ -27,14 +29,38 @@ public:
     // Opens the display the program runs on, or raises EDisplayError that
     // says why it cannot. Chosen where the program is put together.
     using DisplayOpener = ::DisplayOpener;
+    // Connects the program to its system's assistive technology once the
+    // display is open; null where there is none to be had. Chosen where the
+    // program is put together too.
+    using AccessibilityOpener = std::function<std::unique_ptr<AccessibleObserver>()>;
 
     TApplication();
     ~TApplication() override;
 
     void SetDisplayOpener(DisplayOpener Opener) { displayOpener_ = std::move(Opener); }
+    void SetAccessibilityOpener(AccessibilityOpener Opener)
+    {
+        accessibilityOpener_ = std::move(Opener);
+    }
     // Opens the display through the opener, unless one is set already (a
-    // test's). Raises EDisplayError when there is none to be had.
+    // test's), then the bridge to assistive technology, if one is chosen.
+    // Raises EDisplayError when there is no display to be had.
     void Initialize();
+
+    // The bridge that hears of the controls' changes, or null; the
+    // application object owns it and lets it go before its forms.
+    void SetAccessibility(std::unique_ptr<AccessibleObserver> Observer)
+    {
+        accessibility_ = std::move(Observer);
+    }
+    AccessibleObserver* Accessibility() const { return accessibility_.get(); }
+    // Passes a change of a control's description on to the bridge.
+    void AccessibleChanged(TControl& Control, accessible::Change Change)
+    {
+        if (accessibility_) {
+            accessibility_->AccessibleChanged(Control, Change);
+        }
+    }
 
     // Allocates a form of class T, stores it in Reference, then constructs
     // it owned by the application; the first form made becomes the main
@@ -94,6 +120,8 @@ private:
     void reportLostDisplay();
 
     DisplayOpener displayOpener_;
+    AccessibilityOpener accessibilityOpener_;
+    std::unique_ptr<AccessibleObserver> accessibility_;
     TForm* mainForm_ = nullptr;
     std::string title_;
     IconPixels icon_;

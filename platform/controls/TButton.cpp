@@ -38,7 +38,32 @@ void TButton::setPressed(bool pressed)
     if (pressed != pressed_) {
         pressed_ = pressed;
         Invalidate();
+        AccessibleChanged(accessible::Change::State);
     }
+}
+
+void TButton::DescribeAccessible(accessible::Node& Node) const
+{
+    TWinControl::DescribeAccessible(Node);
+    Node.role = accessible::Role::PushButton;
+    Node.name = CaptionUtf8();
+    if (default_ || Focused()) {
+        Node.states |= accessible::Default;
+    }
+    if (pressed_) {
+        Node.states |= accessible::Pressed;
+    }
+    Node.actions = {"press"};
+}
+
+bool TButton::DoAccessibleAction(std::size_t Index)
+{
+    accessible::Node node;
+    DescribeAccessible(node);
+    if (Index != 0 || !node.has(accessible::Enabled) || !node.has(accessible::Showing)) {
+        return false;
+    }
+    return PostMessage(Handle(), BM_CLICK, 0, 0);
 }
 
 void TButton::PaintWindow(TCanvas& Canvas)
@@ -110,6 +135,10 @@ bool TButton::KeyUp(unsigned Key)
 
 LRESULT TButton::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == BM_CLICK) {
+        Click();
+        return 0;
+    }
     // Losing the mouse or the focus midway ends a press without a click.
     if (message == WM_CAPTURECHANGED && mouseTracking_) {
         mouseTracking_ = false;

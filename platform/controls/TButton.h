@@ -3,7 +3,10 @@
 #include "platform/controls/TWinControl.h"
 
 // A push button. It can take the keyboard focus; a click, by mouse or by
-// Space or Enter while it has the focus, calls OnClick.
+// Space or Enter while it has the focus, calls OnClick. So does its one
+// accessible action, "press", and BM_CLICK, which that action posts.
+inline constexpr unsigned BM_CLICK = 0x00F5;
+
 class TButton final : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
@@ -17,6 +20,15 @@ public:
 
     // Calls OnClick with this button as sender.
     void Click();
+
+    // A push button, named by its caption; Default where Enter presses it:
+    // when it is the window's default button, or while it has the focus.
+    void DescribeAccessible(accessible::Node& Node) const override;
+    // "press": clicks the button as Space would, once the message loop gets
+    // to it, so that the caller is answered first and whatever the click
+    // raises is shown in the error box like any click's. Refused while the
+    // button takes no input.
+    bool DoAccessibleAction(std::size_t Index) override;
 
     TNotifyEvent OnClick;
 

@@ -1,6 +1,8 @@
 #include "platform/controls/TControl.h"
 
+#include "platform/controls/TApplication.h"
 #include "platform/controls/TWinControl.h"
+#include "platform/gdi/CodePage.h"
 
 namespace {
 
@@ -100,6 +102,89 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     width_ = AWidth;
     height_ = AHeight;
     Invalidate();
+    AccessibleChanged(accessible::Change::Bounds);
+}
+
+void TControl::SetVisible(bool Value)
+{
+    if (Value != visible_) {
+        visible_ = Value;
+        AccessibleChanged(accessible::Change::State);
+    }
+}
+
+void TControl::SetEnabled(bool Value)
+{
+    if (Value != enabled_) {
+        enabled_ = Value;
+        AccessibleChanged(accessible::Change::State);
+    }
+}
+
+std::string TControl::CaptionUtf8() const
+{
+    return CodePage::forCharSet(Font().Charset()).toUtf8(caption_);
+}
+
+RECT TControl::BoundsInWindow() const
+{
+    // A top-level window's own client area starts at (0, 0); every control
+    // inside it lies at its bounds, moved by each windowed parent's place.
+    if (parent_ == nullptr) {
+        return RECT{0, 0, width_, height_};
+    }
+    RECT bounds = BoundsRect();
+    for (const TWinControl* p = parent_; p != nullptr && p->Parent() != nullptr; p = p->Parent()) {
+        bounds.left += p->Left();
+        bounds.top += p->Top();
+        bounds.right += p->Left();
+        bounds.bottom += p->Top();
+    }
+    return bounds;
+}
+
+bool TControl::Showing() const
+{
+    for (const TControl* c = this; c != nullptr; c = c->parent_) {
+        if (!c->visible_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TControl::DescribeAccessible(accessible::Node& Node) const
+{
+    const RECT bounds = BoundsInWindow();
+    Node.bounds = {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    if (visible_) {
+        Node.states |= accessible::Visible;
+    }
+    if (Showing()) {
+        Node.states |= accessible::Showing;
+    }
+    // A control takes input when it and every control it lies in are
+    // enabled, and the window they lie in too (a modal box disables it).
+    bool enabled = true;
+    const TControl* top = this;
+    for (const TControl* c = this; c != nullptr; c = c->parent_) {
+        enabled = enabled && c->enabled_;
+        top = c;
+    }
+    if (const auto* window = dynamic_cast<const TWinControl*>(top);
+        window != nullptr && window->HandleAllocated()) {
+        enabled = enabled && IsWindowEnabled(window->AllocatedHandle());
+    }
+    if (enabled) {
+        Node.states |= accessible::Enabled;
+    }
+}
+
+void TControl::AccessibleChanged(accessible::Change Change)
+{
+    if (Application != nullptr) {
+        Application->AccessibleChanged(*this, Change);
+    }
 }
 
 void TControl::Invalidate()
@@ -146,6 +231,7 @@ void TControl::SetCaption(std::string Value)
     if (Value != caption_) {
         caption_ = std::move(Value);
         CaptionChanged();
+        AccessibleChanged(accessible::Change::Name);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassInfo.h"
 #include "platform/classes/TComponent.h"
+#include "platform/controls/AccessibleNode.h"
 #include "platform/controls/ControlTypes.h"
 #include "platform/graphics/TColor.h"
 #include "platform/graphics/TFont.h"
@@ -41,9 +42,9 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string Value);
     bool Visible() const { return visible_; }
-    void SetVisible(bool Value) { visible_ = Value; }
+    void SetVisible(bool Value);
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool Value) { enabled_ = Value; }
+    void SetEnabled(bool Value);
 
     // The colour and font the control draws with: its own, or its parent's.
     TColor Color() const;
@@ -71,9 +72,27 @@ public:
     RECT ScaledBounds(int M, int D) const;
     int ScaledFontHeight(int M, int D) const;
 
+    // What assistive technology is told about the control: every control
+    // gives its place and the states of its visibility and input; each kind
+    // adds its role, its name and its own states.
+    virtual void DescribeAccessible(accessible::Node& Node) const;
+    // Does the action of that index of the description's; false when the
+    // control has no such action or cannot take it now.
+    virtual bool DoAccessibleAction(std::size_t /*Index*/) { return false; }
+    // The caption in UTF-8, read in the code page of the control's font.
+    std::string CaptionUtf8() const;
+    // Where the control's rectangle lies in its top-level window's client
+    // area.
+    RECT BoundsInWindow() const;
+    // Visible itself and every control it lies in.
+    bool Showing() const;
+
     std::string_view ClassName() const override { return "TControl"; }
 
 protected:
+    // Tells assistive technology, through the application object, that
+    // something of the description has changed.
+    void AccessibleChanged(accessible::Change Change);
     virtual void CaptionChanged() { Invalidate(); }
     // The font the control draws with has changed: its own, or, with
     // ParentFont, its parent's.

@@ -88,7 +88,12 @@ TForm::TForm(TComponent* AOwner, CreateNewTag) : TWinControl(AOwner)
     SetParentFont(false);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm()
+{
+    if (Visible()) {
+        AccessibleChanged(accessible::Change::Hidden);
+    }
+}
 
 void TForm::Loaded()
 {
@@ -170,15 +175,40 @@ WindowParams TForm::CreateParams()
 
 void TForm::Show()
 {
+    const bool wasVisible = Visible();
     SetVisible(true);
     ShowWindow(Handle(), true);
+    if (!wasVisible) {
+        AccessibleChanged(accessible::Change::Shown);
+    }
 }
 
 void TForm::Hide()
 {
+    const bool wasVisible = Visible();
     SetVisible(false);
     if (HandleAllocated()) {
         ShowWindow(Handle(), false);
+    }
+    if (wasVisible) {
+        AccessibleChanged(accessible::Change::Hidden);
+    }
+}
+
+void TForm::DescribeAccessible(accessible::Node& Node) const
+{
+    TWinControl::DescribeAccessible(Node);
+    Node.role = borderStyle_ == TFormBorderStyle::bsDialog ? accessible::Role::Dialog
+                                                           : accessible::Role::Frame;
+    Node.name = CaptionUtf8();
+    Node.bounds = {0, 0, clientWidth_, clientHeight_};
+    // The window itself takes no focus of its own: its controls do.
+    Node.states &= ~accessible::Focusable;
+    if (active_) {
+        Node.states |= accessible::Active;
+    }
+    if (modal_) {
+        Node.states |= accessible::Modal;
     }
 }
 
@@ -204,6 +234,8 @@ TModalResult TForm::ShowModal()
     const bool disableMain = main != nullptr && main != this && main->HandleAllocated();
     if (disableMain) {
         EnableWindow(main->Handle(), false);
+        // Its controls take no input now, which a screen reader is told.
+        main->AccessibleChanged(accessible::Change::State);
     }
     Show();
     MSG message;
@@ -222,6 +254,7 @@ TModalResult TForm::ShowModal()
         // As when any dialog closes, its owner gets the focus back.
         const HWND owner = main->Handle();
         EnableWindow(owner, true);
+        main->AccessibleChanged(accessible::Change::State);
         SetForegroundWindow(owner);
     }
     return modalResult_;
@@ -259,10 +292,17 @@ LRESULT TForm::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_ACTIVATE:
+        // The window is active before its control takes the focus, and the
+        // focus has left before the window is no longer active, as a reader
+        // expects to hear it.
         if (wParam == WA_INACTIVE) {
             Deactivated();
-        } else if (TWinControl* control = ActiveControl()) {
-            control->SetFocus();
+            setActive(false);
+        } else {
+            setActive(true);
+            if (TWinControl* control = ActiveControl()) {
+                control->SetFocus();
+            }
         }
         return 0;
     case WM_CLOSE:
@@ -270,6 +310,14 @@ LRESULT TForm::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
         return 0;
     default:
         return TWinControl::WndProc(message, wParam, lParam);
+    }
+}
+
+void TForm::setActive(bool active)
+{
+    if (active != active_) {
+        active_ = active;
+        AccessibleChanged(accessible::Change::Activation);
     }
 }
 

@@ -53,6 +53,13 @@ public:
     // the one that had it when the form was last deactivated, or else the
     // first one in tab order that can take it.
     TWinControl* ActiveControl();
+    // Whether the form is the active window, the one the user works in.
+    bool Active() const { return active_; }
+
+    // A dialog or a frame by its border, named by its caption, with its
+    // client area as its place; Active while it is the active window, Modal
+    // while it shows modally.
+    void DescribeAccessible(accessible::Node& Node) const override;
 
     void Loaded() override;
 
@@ -71,6 +78,7 @@ private:
     // takes it from its control (whose focus cue goes with it) and keeps
     // note of which one had it.
     void Deactivated();
+    void setActive(bool active);
     // The child control whose window this is, or null.
     TWinControl* ControlOfWindow(HWND window);
     // The M of the layout's scale M / D, where D is the stored text height:
@@ -89,6 +97,7 @@ private:
     bool scaled_ = true;
     TModalResult modalResult_ = TModalResult::mrNone;
     bool modal_ = false;
+    bool active_ = false;
     // The window that had the focus when the form was deactivated.
     HWND focusBeforeDeactivation_;
 };

@@ -31,6 +31,11 @@ public:
     // Draws the picture at natural size from the top-left corner; nothing
     // without one, so the parent's background shows.
     void Paint(TCanvas& Canvas) override;
+    // An image of its picture's size; its description says whether it
+    // shows one, in the program's language: "Brak obrazu" (no picture) or
+    // the picture's size, "157 × 200 pikseli". Its name is its caption's,
+    // which the window's description finds (AccessibleWindow).
+    void DescribeAccessible(accessible::Node& Node) const override;
 
     std::string_view ClassName() const override { return "TImage"; }
 

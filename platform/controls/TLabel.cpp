@@ -85,6 +85,16 @@ void TLabel::Paint(TCanvas& Canvas)
     Canvas.TextRect(area, Caption(), TextFormat());
 }
 
+void TLabel::DescribeAccessible(accessible::Node& Node) const
+{
+    TGraphicControl::DescribeAccessible(Node);
+    Node.role = accessible::Role::StaticText;
+    Node.name = CaptionUtf8();
+    if (wordWrap_) {
+        Node.states |= accessible::MultiLine;
+    }
+}
+
 void TLabel::Loaded()
 {
     TGraphicControl::Loaded();

@@ -21,6 +21,8 @@ public:
     void SetWordWrap(bool Value);
 
     void Paint(TCanvas& Canvas) override;
+    // Static text, its caption the name.
+    void DescribeAccessible(accessible::Node& Node) const override;
     void Loaded() override;
     // Scales the position in proportion; an auto-sized label then fits its
     // text again, which need not scale in proportion.

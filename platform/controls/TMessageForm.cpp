@@ -4,6 +4,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TButton.h"
 #include "platform/controls/TextMeasure.h"
+#include "platform/gdi/CodePage.h"
 #include "platform/gdi/Text.h"
 #include "platform/graphics/TCanvas.h"
 
@@ -56,6 +57,13 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& caption, const
     okButton->SetBounds((width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth,
                         buttonHeight);
     okButton->OnClick = [this](TObject*) { SetModalResult(TModalResult::mrOk); };
+}
+
+void TMessageForm::DescribeAccessible(accessible::Node& Node) const
+{
+    TForm::DescribeAccessible(Node);
+    Node.role = accessible::Role::Alert;
+    Node.description = CodePage::forCharSet(Font().Charset()).toUtf8(text_);
 }
 
 void TMessageForm::PaintWindow(TCanvas& Canvas)

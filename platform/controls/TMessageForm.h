@@ -13,6 +13,9 @@ public:
     // The widest the text runs before it is broken into lines.
     static constexpr int maxTextWidth = 360;
 
+    // An alert, its text the description.
+    void DescribeAccessible(accessible::Node& Node) const override;
+
     std::string_view ClassName() const override { return "TMessageForm"; }
 
 protected:

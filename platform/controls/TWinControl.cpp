@@ -131,6 +131,17 @@ void TWinControl::SetFocus()
     ::SetFocus(Handle());
 }
 
+void TWinControl::DescribeAccessible(accessible::Node& Node) const
+{
+    TControl::DescribeAccessible(Node);
+    if (CanFocus()) {
+        Node.states |= accessible::Focusable;
+    }
+    if (Focused()) {
+        Node.states |= accessible::Focused;
+    }
+}
+
 LRESULT TWinControl::HandleMessage(unsigned message, WPARAM wParam, LPARAM lParam)
 {
     try {
@@ -169,6 +180,7 @@ LRESULT TWinControl::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         FocusChanged();
+        AccessibleChanged(accessible::Change::Focus);
         return 0;
     default:
         break;

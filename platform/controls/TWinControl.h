@@ -29,6 +29,8 @@ public:
     // EOutOfResources when it cannot be made.
     HWND Handle();
     bool HandleAllocated() const { return static_cast<bool>(handle_); }
+    // The window if it has been made, null otherwise; makes none.
+    HWND AllocatedHandle() const { return handle_; }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void Invalidate() override;
     // Invalidates an area of the client, in client coordinates.
@@ -37,6 +39,9 @@ public:
     bool CanFocus() const;
     bool Focused() const;
     void SetFocus();
+
+    // Focusable when it can take the focus, and Focused while it has it.
+    void DescribeAccessible(accessible::Node& Node) const override;
 
     std::string_view ClassName() const override { return "TWinControl"; }
 

@@ -56,6 +56,17 @@ public:
         return false;
     }
 
+    // Watches a descriptor besides the display's own (a connection of the
+    // program's bridge to assistive technology): while it has input,
+    // takeEvents reports DescriptorReady for it, and a waiting takeEvents
+    // returns. False where the display cannot watch one.
+    virtual bool watchDescriptor(int /*descriptor*/) { return false; }
+    virtual void unwatchDescriptor(int /*descriptor*/) {}
+
+    // Where the window's client area lies on the screen; false where the
+    // display cannot tell.
+    virtual bool clientOrigin(HWND /*window*/, POINT& /*origin*/) const { return false; }
+
     // The screen density in dots per inch (96 unless the display says
     // otherwise).
     virtual int dotsPerInch() const = 0;

@@ -30,6 +30,15 @@ void activate(HWND topLevel, bool active)
 
 void translate(const DisplayEvent& event)
 {
+    if (event.kind == DisplayEvent::Kind::DescriptorReady) {
+        const auto found = state().watched.find(event.descriptor);
+        if (found != state().watched.end()) {
+            // A copy, since the handler may stop the watch.
+            const std::function<void()> onInput = found->second;
+            onInput();
+        }
+        return;
+    }
     const HWND window = toHandle(event.window);
     Window* topLevel = find(window);
     if (topLevel == nullptr) {
@@ -58,6 +67,8 @@ void translate(const DisplayEvent& event)
         break;
     case DisplayEvent::Kind::FocusOut:
         activate(window, false);
+        break;
+    case DisplayEvent::Kind::DescriptorReady:
         break;
     case DisplayEvent::Kind::WindowGone:
         // Nothing shows the window any more, so it closes disabled or not;

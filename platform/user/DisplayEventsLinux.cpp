@@ -63,10 +63,38 @@ void DisplayConnectionLinux::drainQueue(std::vector<DisplayEvent>& events, std::
     }
 }
 
+void DisplayConnectionLinux::addReadyDescriptors(std::vector<DisplayEvent>& events)
+{
+    // Nothing to ask the kernel while nothing else is watched, as at every
+    // start without an accessibility bus.
+    if (others.empty()) {
+        return;
+    }
+    std::vector<pollfd> descriptors;
+    for (const int other : others) {
+        descriptors.push_back(pollfd{other, POLLIN, 0});
+    }
+    while (poll(descriptors.data(), descriptors.size(), 0) < 0 && errno == EINTR) {
+    }
+    for (const pollfd& descriptor : descriptors) {
+        // A descriptor closed at the other end is ready too: its owner reads
+        // the end there.
+        if ((descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            DisplayEvent event;
+            event.kind = DisplayEvent::Kind::DescriptorReady;
+            event.descriptor = descriptor.fd;
+            events.push_back(event);
+        }
+    }
+}
+
 void DisplayConnectionLinux::waitForInput()
 {
-    pollfd descriptor{ConnectionNumber(display.get()), POLLIN, 0};
-    while (poll(&descriptor, 1, -1) < 0 && errno == EINTR) {
+    std::vector<pollfd> descriptors{pollfd{ConnectionNumber(display.get()), POLLIN, 0}};
+    for (const int other : others) {
+        descriptors.push_back(pollfd{other, POLLIN, 0});
+    }
+    while (poll(descriptors.data(), descriptors.size(), -1) < 0 && errno == EINTR) {
     }
 }
 

@@ -29,8 +29,9 @@ void DisplayConnectionWindows::takeEvents(std::vector<DisplayEvent>& events, boo
     // another program's window) are handled inside a wait for a posted
     // message without ending it, so this waits for input of any kind, sent
     // messages included, and looks again.
+    woken_ = false;
     bool quit = !dispatchQueued();
-    while (wait && !quit && pending_.empty()) {
+    while (wait && !quit && pending_.empty() && !woken_) {
         MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         quit = !dispatchQueued();
     }
@@ -148,6 +149,14 @@ std::intptr_t DisplayConnectionWindows::handleMessage(std::uintptr_t window, uns
     case WM_KILLFOCUS:
         add(DisplayEvent::Kind::FocusOut, window);
         return 0;
+    case WM_GETOBJECT:
+        // An object of assistive technology's: the program's bridge answers
+        // for its client areas, the system for everything else.
+        if (std::intptr_t result = 0;
+            objectAnswer_ && objectAnswer_(window, wParam, lParam, result)) {
+            return result;
+        }
+        return DefWindowProcW(handleOf(window), message, wParam, lParam);
     default:
         return DefWindowProcW(handleOf(window), message, wParam, lParam);
     }

@@ -5,6 +5,7 @@
 
 #include "platform/user/DisplayPrivateLinux.h"
 
+#include <algorithm>
 #include <type_traits>
 
 static_assert(std::is_same_v<Window, unsigned long>, "nativeWindow returns an X window id");
@@ -70,11 +71,31 @@ bool DisplayLinux::takeEvents(std::vector<DisplayEvent>& events, bool wait)
         if (connection.broken) {
             return false;
         }
+        connection.addReadyDescriptors(events);
         if (!wait || events.size() > first) {
             return true;
         }
         connection.waitForInput();
     }
+}
+
+bool DisplayLinux::watchDescriptor(int descriptor)
+{
+    std::vector<int>& others = connection_->others;
+    if (std::find(others.begin(), others.end(), descriptor) == others.end()) {
+        others.push_back(descriptor);
+    }
+    return true;
+}
+
+void DisplayLinux::unwatchDescriptor(int descriptor)
+{
+    std::erase(connection_->others, descriptor);
+}
+
+bool DisplayLinux::clientOrigin(HWND window, POINT& origin) const
+{
+    return !connection_->broken && connection_->clientOrigin(window, origin);
 }
 
 int DisplayLinux::dotsPerInch() const

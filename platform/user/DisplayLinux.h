@@ -52,6 +52,10 @@ public:
     void focusWindow(HWND window) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    bool watchDescriptor(int descriptor) override;
+    void unwatchDescriptor(int descriptor) override;
+    // Where the server has the client's top-left corner, frame or none.
+    bool clientOrigin(HWND window, POINT& origin) const override;
     int dotsPerInch() const override;
     bool lost() const override;
     std::string name() const override;

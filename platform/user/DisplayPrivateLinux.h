@@ -121,6 +121,9 @@ public:
     std::unordered_map<Window, HWND> handles;
     int dpi = display_linux::defaultDpi;
     bool broken = false;
+    // Descriptors besides the connection's own that its wait watches (a
+    // bridge's to assistive technology).
+    std::vector<int> others;
 
     // DisplayConnectionLinux.cpp
     explicit DisplayConnectionLinux(display_linux::DisplayHandle connection);
@@ -152,6 +155,7 @@ public:
     void hide(HWND handle);
     void focus(HWND handle);
     void takeFocus(NativeWindow& native);
+    bool clientOrigin(HWND handle, POINT& origin) const;
 
     void present(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
     void putSurface(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
@@ -160,6 +164,9 @@ public:
 
     // DisplayEventsLinux.cpp
     void drainQueue(std::vector<DisplayEvent>& events, std::size_t first);
+    // A DescriptorReady event for each other descriptor that has input now.
+    void addReadyDescriptors(std::vector<DisplayEvent>& events);
+    // Until the connection or another descriptor has input.
     void waitForInput();
     void translate(const XEvent& event, std::vector<DisplayEvent>& events, std::size_t first);
     void addPointer(const XEvent& event, HWND handle, std::vector<DisplayEvent>& events);

@@ -8,10 +8,17 @@
 #include "platform/user/DisplayTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Answers WM_GETOBJECT for one of the program's system windows: true, with
+// the result to return, where it has an object for what is asked (the
+// window's handle, the message's parameters); false for the system to answer.
+using DisplayObjectAnswer = std::function<bool(std::uintptr_t window, std::uintptr_t wParam,
+                                               std::intptr_t objectId, std::intptr_t& result)>;
 
 namespace display_windows {
 
@@ -71,6 +78,10 @@ public:
     // parameters as numbers, the result as the system takes it.
     std::intptr_t handleMessage(std::uintptr_t window, unsigned message, std::uintptr_t wParam,
                                 std::intptr_t lParam);
+    // Who answers WM_GETOBJECT (see DisplayWindows::setObjectAnswer).
+    void setObjectAnswer(DisplayObjectAnswer answer) { objectAnswer_ = std::move(answer); }
+    // Ends the wait that is going on, or the next one, at once.
+    void wake() { woken_ = true; }
 
 private:
     struct NativeWindow {
@@ -95,4 +106,6 @@ private:
     std::map<DisplayWindowId, NativeWindow> windows_;
     std::map<std::uintptr_t, DisplayWindowId> ids_;
     std::vector<DisplayEvent> pending_;
+    DisplayObjectAnswer objectAnswer_;
+    bool woken_ = false;
 };

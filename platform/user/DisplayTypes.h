@@ -60,6 +60,8 @@ struct DisplayEvent {
         // The native window is gone, destroyed from outside; the display has
         // already forgotten it.
         WindowGone,
+        // A descriptor the display was asked to watch has input; no window.
+        DescriptorReady,
     };
 
     Kind kind = Kind::Expose;
@@ -70,7 +72,8 @@ struct DisplayEvent {
     bool alt = false;
     bool shift = false;
     bool control = false;
-    DisplayArea area; // for Expose
+    DisplayArea area;    // for Expose
+    int descriptor = -1; // for DescriptorReady
 };
 
 // A top-level window's finished client pixels: rows of 32-bit words

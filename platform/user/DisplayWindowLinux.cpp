@@ -371,3 +371,17 @@ void DisplayConnectionLinux::fillBeyondClient(const NativeWindow& native, const 
         }
     }
 }
+
+bool DisplayConnectionLinux::clientOrigin(HWND handle, POINT& origin) const
+{
+    const NativeWindow* native = find(handle);
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (native == nullptr ||
+        !XTranslateCoordinates(display.get(), native->window, root, 0, 0, &x, &y, &child)) {
+        return false;
+    }
+    origin = POINT{x, y};
+    return true;
+}

@@ -85,3 +85,16 @@ std::uintptr_t DisplayWindows::nativeWindow(HWND window) const
 {
     return connection_->nativeWindow(toDisplayId(window));
 }
+
+void DisplayWindows::setObjectAnswer(
+    std::function<bool(std::uintptr_t window, std::uintptr_t wParam, std::intptr_t objectId,
+                       std::intptr_t& result)>
+        answer)
+{
+    connection_->setObjectAnswer(std::move(answer));
+}
+
+void DisplayWindows::wake()
+{
+    connection_->wake();
+}

@@ -3,6 +3,7 @@
 #include "platform/user/DisplayBackend.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,19 @@ public:
     // The system's handle of the window that shows the given one, as a
     // number; 0 for none.
     std::uintptr_t nativeWindow(HWND window) const;
+
+    // Who answers WM_GETOBJECT for the program's windows: the bridge to
+    // assistive technology, given the system window's handle, the message's
+    // parameters and where to put the result; true where it answered. None
+    // by default, and the system answers.
+    void setObjectAnswer(std::function<bool(std::uintptr_t window, std::uintptr_t wParam,
+                                            std::intptr_t objectId, std::intptr_t& result)>
+                             answer);
+    // Ends the wait for input that is going on at once: a client of
+    // assistive technology calls in while the display waits, and what its
+    // call posts for the window layer (a click) makes no event of the
+    // system's that would end it.
+    void wake();
 
 private:
     explicit DisplayWindows(std::unique_ptr<DisplayConnectionWindows> connection);

@@ -199,6 +199,16 @@ const HeadlessDisplay::WindowState* HeadlessDisplay::state(HWND window) const
     return found == windows_.end() ? nullptr : &found->second;
 }
 
+bool HeadlessDisplay::clientOrigin(HWND window, POINT& origin) const
+{
+    const WindowState* s = state(window);
+    if (s == nullptr) {
+        return false;
+    }
+    origin = POINT{s->params.left, s->params.top};
+    return true;
+}
+
 COLORREF HeadlessDisplay::pixel(HWND window, int x, int y) const
 {
     const WindowState* s = state(window);

@@ -31,6 +31,8 @@ public:
     void focusWindow(HWND window) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    // Where a window manager would put the client: at the place asked for.
+    bool clientOrigin(HWND window, POINT& origin) const override;
     int dotsPerInch() const override { return dotsPerInch_; }
     bool lost() const override { return lost_; }
     std::string name() const override { return "headless display"; }

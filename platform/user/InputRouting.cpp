@@ -95,3 +95,9 @@ bool EnableWindow(HWND window, bool enable)
     }
     return true;
 }
+
+bool IsWindowEnabled(HWND window)
+{
+    const Window* w = find(window);
+    return w != nullptr && w->enabled;
+}

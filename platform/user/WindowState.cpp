@@ -81,6 +81,24 @@ bool showSystemErrorBox(HWND owner, const std::string& captionUtf8, const std::s
     return s.backend->showErrorBox(owner, captionUtf8, textUtf8);
 }
 
+bool WatchDescriptor(int descriptor, std::function<void()> onInput)
+{
+    State& s = state();
+    if (!s.backend || descriptor < 0 || !s.backend->watchDescriptor(descriptor)) {
+        return false;
+    }
+    s.watched[descriptor] = std::move(onInput);
+    return true;
+}
+
+void UnwatchDescriptor(int descriptor)
+{
+    State& s = state();
+    if (s.watched.erase(descriptor) > 0 && s.backend) {
+        s.backend->unwatchDescriptor(descriptor);
+    }
+}
+
 void shutDownWindows()
 {
     State& s = state();
@@ -89,6 +107,7 @@ void shutDownWindows()
     }
     s.queue.clear();
     s.focus = s.active = s.capture = HWND{};
+    s.watched.clear();
     s.backend.reset();
     s.errorBoxWithoutDisplay = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -54,6 +55,7 @@ struct State {
     HWND capture;
     std::unique_ptr<DisplayBackend> backend;
     ErrorBoxWithoutDisplay errorBoxWithoutDisplay;
+    std::map<int, std::function<void()>> watched;
 };
 
 // WindowState.cpp

@@ -67,10 +67,15 @@ bool GetWindowRect(HWND window, RECT& rect);
 // The deepest visible child of a top-level window at a client point, or the
 // top-level window itself.
 HWND ChildWindowFromPoint(HWND topLevel, POINT point);
+// Turns a point of the window's client area into screen coordinates, as far
+// as the display knows where the window is; false where it cannot tell.
+bool ClientToScreen(HWND window, POINT& point);
 
 // Input. A disabled window, and every window in it, gets no input from the
 // user; disabling a window ends the mouse capture in its top-level window.
 bool EnableWindow(HWND window, bool enable);
+// Whether the window itself is enabled.
+bool IsWindowEnabled(HWND window);
 
 // Invalidation and painting.
 
@@ -148,6 +153,13 @@ void setErrorBoxWithoutDisplay(ErrorBoxWithoutDisplay box);
 // Returns once the user has dismissed it; false at once where the system
 // has none, and the caller shows a box of its own.
 bool showSystemErrorBox(HWND owner, const std::string& captionUtf8, const std::string& textUtf8);
+
+// Descriptors besides the display's (a bridge's connection), watched while
+// the queue waits: onInput runs on the one thread whenever one has input,
+// from GetMessage or PeekMessage like any message's handler. False where
+// the display cannot watch one.
+bool WatchDescriptor(int descriptor, std::function<void()> onInput);
+void UnwatchDescriptor(int descriptor);
 
 // The display everything is shown on; set once at start-up (or by a test).
 void setDisplayBackend(std::unique_ptr<DisplayBackend> backend);

@@ -230,3 +230,19 @@ HWND ChildWindowFromPoint(HWND topLevel, POINT point)
         result = hit;
     }
 }
+
+bool ClientToScreen(HWND window, POINT& point)
+{
+    const Window* w = find(window);
+    if (w == nullptr || !state().backend) {
+        return false;
+    }
+    const POINT inTopLevel = originInTopLevel(*w);
+    POINT origin;
+    if (!state().backend->clientOrigin(topLevelOf(window), origin)) {
+        return false;
+    }
+    point.x += origin.x + inTopLevel.x;
+    point.y += origin.y + inTopLevel.y;
+    return true;
+}

@@ -59,6 +59,10 @@ SYSTEM_LIBRARIES = {"kernel32.dll", "gdi32.dll", "user32.dll", "msvcrt.dll"}
 # them (COM, and through it the imaging component), so that start-up does
 # not pay for them: they must not be imported.
 LOADED_ON_FIRST_FILE = {"ole32.dll", "windowscodecs.dll", "combase.dll"}
+# Those that it loads only when a screen reader first asks for the window's
+# objects (the accessibility library, COM's automation types): not imported
+# either.
+LOADED_ON_FIRST_CLIENT = {"oleacc.dll", "oleaut32.dll", "ole32.dll"}
 
 
 class Invalid(Exception):
@@ -256,6 +260,9 @@ def main():
     early = sorted(name for name in libraries if name.lower() in LOADED_ON_FIRST_FILE)
     report(not early, "the picture codecs' libraries are loaded on the first file, not imported" +
            (f": imports {', '.join(early)}" if early else ""))
+    asked = sorted(name for name in libraries if name.lower() in LOADED_ON_FIRST_CLIENT)
+    report(not asked, "the accessibility libraries are loaded when a screen reader first asks, "
+           "not imported" + (f": imports {', '.join(asked)}" if asked else ""))
     report(bool(pe.dll_characteristics & DLL_CHARACTERISTICS_TERMINAL_SERVER_AWARE),
            f"DLL characteristics {pe.dll_characteristics:#06x}: terminal-server aware "
            f"({DLL_CHARACTERISTICS_TERMINAL_SERVER_AWARE:#06x})")

@@ -52,6 +52,10 @@ while IFS= read -r entry; do
     fail "Depends names $entry without the version the binary needs"
 done < <(tr ',' '\n' <<<"$depends")
 echo "ok package depends on what the binary loads and on its fonts: $depends"
+# The D-Bus library is loaded at run time, for screen readers only.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = "libdbus-1-3" ] || fail "Recommends is \"$recommends\", not libdbus-1-3"
+echo "ok package recommends the D-Bus library the screen readers' bridge loads"
 
 # lintian, as Debian's archive checks packages: no error, no warning and no
 # informational tag either, since those are where it reports missing

@@ -501,6 +501,92 @@ TEST_F(LinuxDisplay, ShownWindowIsWhereItsParamsPutIt)
     EXPECT_EQ(focused, window);
 }
 
+TEST_F(LinuxDisplay, ClientOriginIsWhereTheServerHasTheClient)
+{
+    POINT origin{-1, -1};
+    EXPECT_FALSE(display_->clientOrigin(mainWindow, origin));
+    createAndShow(mainWindow, windowParams(37, 55));
+    ASSERT_TRUE(display_->clientOrigin(mainWindow, origin));
+    EXPECT_EQ(origin.x, 37);
+    EXPECT_EQ(origin.y, 55);
+    // Moved by someone else (a window manager, the user), it says the new place.
+    XMoveWindow(probe(), xWindow(mainWindow), 140, 90);
+    XSync(probe(), False);
+    ASSERT_TRUE(display_->clientOrigin(mainWindow, origin));
+    EXPECT_EQ(origin.x, 140);
+    EXPECT_EQ(origin.y, 90);
+}
+
+// A pipe whose read end the display watches, as a bridge's connection.
+struct WatchedPipe {
+    int read = -1;
+    int write = -1;
+    WatchedPipe()
+    {
+        int ends[2];
+        if (pipe(ends) == 0) {
+            read = ends[0];
+            write = ends[1];
+        }
+    }
+    ~WatchedPipe()
+    {
+        close(read);
+        close(write);
+    }
+    void fill() const { EXPECT_EQ(::write(write, "x", 1), 1); }
+    void drain() const
+    {
+        char byte = 0;
+        EXPECT_EQ(::read(read, &byte, 1), 1);
+    }
+};
+
+bool readyFor(const std::vector<DisplayEvent>& events, int descriptor)
+{
+    return std::any_of(events.begin(), events.end(), [&](const DisplayEvent& e) {
+        return e.kind == Kind::DescriptorReady && e.descriptor == descriptor;
+    });
+}
+
+TEST_F(LinuxDisplay, AWatchedDescriptorsInputEndsTheWaitAndIsReported)
+{
+    createAndShow(mainWindow);
+    const WatchedPipe pipe;
+    ASSERT_GE(pipe.read, 0);
+    ASSERT_TRUE(display_->watchDescriptor(pipe.read));
+    std::vector<DisplayEvent> events;
+    ASSERT_TRUE(display_->takeEvents(events, false));
+    EXPECT_FALSE(readyFor(events, pipe.read)) << "reported before it had input";
+
+    // The waiting call returns once the other descriptor has input, with
+    // nothing from the server at all.
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pipe.fill();
+    });
+    events.clear();
+    while (!readyFor(events, pipe.read)) {
+        ASSERT_TRUE(display_->takeEvents(events, true));
+    }
+    writer.join();
+    // Reported while it has input, and no longer once read.
+    events.clear();
+    ASSERT_TRUE(display_->takeEvents(events, false));
+    EXPECT_TRUE(readyFor(events, pipe.read));
+    pipe.drain();
+    events.clear();
+    ASSERT_TRUE(display_->takeEvents(events, false));
+    EXPECT_FALSE(readyFor(events, pipe.read));
+
+    // Unwatched, its input is no one's business.
+    display_->unwatchDescriptor(pipe.read);
+    pipe.fill();
+    events.clear();
+    ASSERT_TRUE(display_->takeEvents(events, false));
+    EXPECT_FALSE(readyFor(events, pipe.read));
+}
+
 TEST_F(LinuxDisplay, HideUnmapsAndDestroyForgets)
 {
     createAndShow(mainWindow);
