@@ -123,7 +123,13 @@ protected:
     // masks.
     std::vector<unsigned long> readBack(int width, int height, Visual& visual)
     {
-        XSync(probe_.get(), False);
+        // The display's requests are carried out before the probe's: a
+        // window's creation waits for the server.
+        constexpr HWND scratch{99};
+        TopLevelWindowParams params;
+        params.clientWidth = params.clientHeight = 1;
+        EXPECT_TRUE(display_->createWindow(scratch, HWND{}, params));
+        display_->destroyWindow(scratch);
         XImage* image = XGetImage(probe_.get(), xWindow(), 0, 0, static_cast<unsigned>(width),
                                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
         std::vector<unsigned long> values;
