@@ -56,7 +56,8 @@ wineserver -w
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
 
-# Under load Wine now and then fails to start a test's process at all (the
-# test ends at once with no output); such a test is run once more. A test
-# that fails twice fails the stage.
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
+# Under load Wine now and then fails to start a test's process at all: the
+# test fails at once, in under a second, with no output. Only such a test
+# is run once more; any other failure, and one that fails again, fails the
+# stage.
+scripts/ctest-rerun-unstarted.py "$build" -j"$(nproc)"

@@ -2,15 +2,18 @@
 // another program of the same session: the end-to-end run under Wine asks
 // it where the window's outer rectangle lies, what an error box shows, and
 // which colour a system colour index has. The X side shows only how Wine
-// maps all that.
+// maps all that. It also does what another program may do to the program:
+// post it the quit message.
 //
 //   windows_probe window TITLE   the top-level window of that title
 //   windows_probe box CAPTION    the message box of that caption
 //   windows_probe colour INDEX   a system colour
 //   windows_probe sign INDEX     the system's error sign on a system colour
+//   windows_probe quit TITLE     WM_QUIT posted to the thread of that window
 //
 // Prints one key=value line each, in UTF-8; exit code 1 if there is no such
-// window, 2 if the command is not understood.
+// window, 2 if the command is not understood, 3 if the system refuses to
+// post the message.
 
 #include "platform/gdi/WideTextWindows.h"
 #include "tests/support/MessageBoxFactsWindows.h"
@@ -128,6 +131,24 @@ int sign(const std::string& index)
     return 0;
 }
 
+// WM_QUIT posted to the thread that owns the window, as a task manager or
+// another program does to ask a program to end; not sent to the window,
+// since the quit message belongs to no window.
+int quit(const std::string& title)
+{
+    HWND found = FindWindowW(nullptr, wide_text::fromBytes(title).c_str());
+    if (found == nullptr) {
+        return 1;
+    }
+    const DWORD thread = GetWindowThreadProcessId(found, nullptr);
+    if (thread == 0 || !PostThreadMessageW(thread, WM_QUIT, 0, 0)) {
+        say("error", std::to_string(GetLastError()));
+        return 3;
+    }
+    say("thread", std::to_string(thread));
+    return 0;
+}
+
 int colour(const std::string& index)
 {
     int number = 0;
@@ -163,6 +184,9 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == "sign") {
         return sign(argument);
+    }
+    if (command == "quit") {
+        return quit(argument);
     }
     return 2;
 }

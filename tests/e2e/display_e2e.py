@@ -17,23 +17,25 @@ Xvfb, of the given depth, with openbox on it for --openbox):
       Space presses its button.
 
 Prints one line a check and exits non-zero if any failed. Standard library
-and libX11 (through ctypes) only; needs what run_e2e.py needs, and wmctrl
-for --openbox.
+and libX11 (through ctypes) only, on the session, context and layout of the
+driver's package (driver/); needs what run_e2e.py needs, and wmctrl for
+--openbox.
 """
 
 import argparse
 import ctypes
 import ctypes.util
-import os
 import shutil
 import signal
 import sys
 import tempfile
-import time
 
+# The driver's modules are read from here, not compiled into the source tree.
 sys.dont_write_bytecode = True
-from run_e2e import (BACKGROUND, BUTTON, CLEAR_OF_CONTROLS, CLIENT_SIZE, PANE_A, PANE_B, PANE_C,
-                     PANE_SIZE, CheckFailed, Checks, Session, Stop, _on_signal, poll_until)
+from driver.common import CheckFailed, Stop, on_signal, poll_until
+from driver.context import Context
+from driver.layout import BACKGROUND, BUTTON, CLEAR_OF_CONTROLS, CLIENT_SIZE, PANE_A, PANE_B, PANE_C
+from driver.session import Session
 
 
 class XImage(ctypes.Structure):
@@ -126,133 +128,126 @@ def rgb_at(image, x, y):
     return tuple(image.data[i:i + 3])
 
 
-class DisplayChecks(Checks):
-    """The checks of these displays, reported as the driver's are."""
+def client(context, window):
+    return context.server.pixels(window.id, *CLIENT_SIZE)
 
-    def __init__(self, session, args):
-        super().__init__(session, args)
-        self.label = f"depth {session.depth}" + (" openbox" if session.openbox else " bare")
-        self.server = Server(session.display)
 
-    def client(self, window):
-        return self.server.pixels(window.id, *CLIENT_SIZE)
+def pane_wrong(shown, pane, picture, label):
+    """What differs between a pane and a picture in the display's channels;
+    None where nothing does."""
+    x0, y0 = pane
+    for y in range(picture.height):
+        for x in range(picture.width):
+            expected = pixel_of(shown.masks, rgb_at(picture, x, y))
+            got = shown.at(x0 + x, y0 + y)
+            if got != expected:
+                return (f"pane {label} at ({x}, {y}) holds 0x{got:x}, not 0x{expected:x} "
+                        f"(of {rgb_at(picture, x, y)})")
+    return None
 
-    def pane_wrong(self, shown, pane, picture, label):
-        """What differs between a pane and a picture in the display's
-        channels; None where nothing does."""
-        x0, y0 = pane
-        for y in range(PANE_SIZE[1]):
-            for x in range(PANE_SIZE[0]):
-                expected = pixel_of(shown.masks, rgb_at(picture, x, y))
-                got = shown.at(x0 + x, y0 + y)
-                if got != expected:
-                    return (f"pane {label} at ({x}, {y}) holds 0x{got:x}, not 0x{expected:x} "
-                            f"(of {rgb_at(picture, x, y)})")
-        return None
 
-    def wait_pixels(self, window, panes):
-        """Reads the window back until the panes (label, place, picture) hold
-        their pictures in the display's channels; what it read last."""
+def wait_pixels(context, window, panes):
+    """Reads the window back until the panes (label, place, picture) hold
+    their pictures in the display's channels; what it read last."""
+    last = {}
+
+    def right():
+        shown = client(context, window)
+        for label, pane, picture in panes:
+            last["wrong"] = pane_wrong(shown, pane, picture, label)
+            if last["wrong"]:
+                return False
+        last["shown"] = shown
+        return True
+    if not poll_until(right):
+        raise CheckFailed(last["wrong"])
+    return last["shown"]
+
+
+def panes_in_depth(context):
+    with context.program() as app:
+        window = app.wait_main_window()
+        wait_pixels(context, window, [("A", PANE_A, context.picture_a),
+                                      ("B", PANE_B, context.picture_b),
+                                      ("C", PANE_C, context.background)])
+        app.wait_focus(window)
+        context.session.key("space")
+        shown = wait_pixels(context, window, [("A", PANE_A, context.picture_a),
+                                              ("B", PANE_B, context.picture_b),
+                                              ("C", PANE_C, context.picture_c)])
+        return "masks " + ", ".join(f"0x{m:x}" for m in shown.masks)
+
+
+def made_larger(context):
+    session = context.session
+    with context.program() as app:
+        window = app.wait_main_window()
+        form = wait_pixels(context, window, [("A", PANE_A, context.picture_a),
+                                             ("B", PANE_B, context.picture_b)])
+        if session.openbox:
+            session.run("wmctrl", "-i", "-r", str(window.id), "-b", "add,fullscreen")
+            poll_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.text(
+                "xprop", "-id", str(window.id), "_NET_WM_STATE"))
+        else:
+            session.run("xdotool", "windowsize", str(window.id), "800", "600")
         last = {}
 
-        def right():
-            shown = self.client(window)
-            for label, pane, picture in panes:
-                last["wrong"] = self.pane_wrong(shown, pane, picture, label)
-                if last["wrong"]:
-                    return False
-            last["shown"] = shown
+        def whole():
+            now = session.window(window.id)
+            last["size"] = (now.width, now.height)
+            if session.openbox and now.x != 0:
+                return False
+            shown = context.server.pixels(window.id, now.width, now.height)
+            background = pixel_of(shown.masks, BACKGROUND)
+            for y in range(now.height):
+                for x in range(now.width):
+                    inside = x < CLIENT_SIZE[0] and y < CLIENT_SIZE[1]
+                    expected = form.at(x, y) if inside else background
+                    if shown.at(x, y) != expected:
+                        last["wrong"] = (f"({x}, {y}) of {now.width}x{now.height} holds "
+                                         f"0x{shown.at(x, y):x}, not 0x{expected:x}" +
+                                         ("" if inside else " (beyond the form)"))
+                        return False
             return True
-        if not poll_until(right):
-            raise CheckFailed(last["wrong"])
-        return last["shown"]
+        if not poll_until(whole):
+            raise CheckFailed(last.get("wrong", f"the window stayed at {last.get('size')}"))
+        # A click beyond the form presses nothing; the button still does.
+        now = session.window(window.id)
+        if now.width > CLIENT_SIZE[0]:
+            session.click(now.x + CLIENT_SIZE[0] + 20, now.y + BUTTON[1] + 5)
+        session.click(now.x + BUTTON[0] + BUTTON[2] // 2, now.y + BUTTON[1] + BUTTON[3] // 2)
+        wait_pixels(context, now, [("C", PANE_C, context.picture_c)])
+        return f"{now.width}x{now.height}"
 
-    # the depths
 
-    def check_panes_in_depth(self):
-        with self.program() as app:
-            window = app.wait_main_window()
-            self.wait_pixels(window, [("A", PANE_A, self.picture_a), ("B", PANE_B, self.picture_b),
-                                      ("C", PANE_C, self.background)])
-            app.wait_focus(window)
-            self.session.key("space")
-            shown = self.wait_pixels(window, [("A", PANE_A, self.picture_a),
-                                              ("B", PANE_B, self.picture_b),
-                                              ("C", PANE_C, self.picture_c)])
-            return "masks " + ", ".join(f"0x{m:x}" for m in shown.masks)
+def focus_after_another_closes(context):
+    session = context.session
+    with context.program() as first:
+        window = first.wait_main_window()
+        first.wait_focus(window)
+        with context.program() as second:
+            other = second.wait_main_window()
+            second.wait_focus(other)
+            session.run(context.args.send_delete_window, str(other.id))
+            second.wait_exit()
+        # The focus went back to the root with the second window.
+        if session.focused() == window.id:
+            raise CheckFailed("the first window has the keyboard without a click")
+        session.click(window.x + CLEAR_OF_CONTROLS[0], window.y + CLEAR_OF_CONTROLS[1])
+        first.wait_focus(window)
+        session.key("space")
+        wait_pixels(context, window, [("C", PANE_C, context.picture_c)])
 
-    # a window made larger
 
-    def check_made_larger(self):
-        with self.program() as app:
-            window = app.wait_main_window()
-            form = self.wait_pixels(window, [("A", PANE_A, self.picture_a),
-                                             ("B", PANE_B, self.picture_b)])
-            if self.session.openbox:
-                self.session.run("wmctrl", "-i", "-r", str(window.id), "-b", "add,fullscreen")
-                poll_until(lambda: "_NET_WM_STATE_FULLSCREEN" in self.session.text(
-                    "xprop", "-id", str(window.id), "_NET_WM_STATE"))
-            else:
-                self.session.run("xdotool", "windowsize", str(window.id), "800", "600")
-            last = {}
-
-            def whole():
-                now = self.session.window(window.id)
-                last["size"] = (now.width, now.height)
-                if self.session.openbox and now.x != 0:
-                    return False
-                shown = self.server.pixels(window.id, now.width, now.height)
-                background = pixel_of(shown.masks, BACKGROUND)
-                for y in range(now.height):
-                    for x in range(now.width):
-                        inside = x < CLIENT_SIZE[0] and y < CLIENT_SIZE[1]
-                        expected = form.at(x, y) if inside else background
-                        if shown.at(x, y) != expected:
-                            last["wrong"] = (f"({x}, {y}) of {now.width}x{now.height} holds "
-                                             f"0x{shown.at(x, y):x}, not 0x{expected:x}" +
-                                             ("" if inside else " (beyond the form)"))
-                            return False
-                return True
-            if not poll_until(whole):
-                raise CheckFailed(last.get("wrong", f"the window stayed at {last.get('size')}"))
-            # A click beyond the form presses nothing; the button still does.
-            now = self.session.window(window.id)
-            if now.width > CLIENT_SIZE[0]:
-                self.session.click(now.x + CLIENT_SIZE[0] + 20, now.y + BUTTON[1] + 5)
-            self.session.click(now.x + BUTTON[0] + BUTTON[2] // 2,
-                               now.y + BUTTON[1] + BUTTON[3] // 2)
-            self.wait_pixels(now, [("C", PANE_C, self.picture_c)])
-            return f"{now.width}x{now.height}"
-
-    # the keyboard without a window manager
-
-    def check_focus_after_another_closes(self):
-        with self.program() as first:
-            window = first.wait_main_window()
-            first.wait_focus(window)
-            with self.program() as second:
-                other = second.wait_main_window()
-                second.wait_focus(other)
-                self.session.run(self.args.send_delete_window, str(other.id))
-                second.wait_exit()
-            # The focus went back to the root with the second window.
-            if self.session.focused() == window.id:
-                raise CheckFailed("the first window has the keyboard without a click")
-            self.session.click(window.x + CLEAR_OF_CONTROLS[0], window.y + CLEAR_OF_CONTROLS[1])
-            first.wait_focus(window)
-            self.session.key("space")
-            self.wait_pixels(window, [("C", PANE_C, self.picture_c)])
-
-    def run_all(self):
-        if self.session.depth != 24:
-            self.report("panes A, B and C in the display's own channels",
-                        self.check_panes_in_depth)
-            return
-        self.report("made larger from outside: the form as it was, the background beyond",
-                    self.check_made_larger)
-        if not self.session.openbox:
-            self.report("a click gives the keyboard back after another window closed",
-                        self.check_focus_after_another_closes)
+def run_all(context):
+    if context.session.depth != 24:
+        context.report("panes A, B and C in the display's own channels", panes_in_depth)
+        return
+    context.report("made larger from outside: the form as it was, the background beyond",
+                   made_larger)
+    if not context.session.openbox:
+        context.report("a click gives the keyboard back after another window closed",
+                       focus_after_another_closes)
 
 
 def main():
@@ -266,7 +261,7 @@ def main():
     parser.add_argument("--artefacts", required=True, help="folder for what the checks keep")
     args = parser.parse_args()
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(number, _on_signal)
+        signal.signal(number, on_signal)
     tools = ["Xvfb", "xdotool", "xprop", "xwininfo"] + (["openbox", "wmctrl"]
                                                         if args.openbox else [])
     missing = [tool for tool in tools if shutil.which(tool) is None]
@@ -276,12 +271,13 @@ def main():
         return 1
     workdir = tempfile.mkdtemp(prefix="odej-display-e2e-")
     session = Session(args.openbox, workdir, depth=args.depth)
-    checks = None
+    context = None
     try:
         session.open()
-        checks = DisplayChecks(session, args)
-        checks.run_all()
-        failures = checks.failures
+        context = Context(session, args, label)
+        context.server = Server(session.display)
+        run_all(context)
+        failures = context.failures
     except CheckFailed as failure:
         print(f"FAIL {label}: setting up: {failure}", flush=True)
         failures = 1
@@ -289,8 +285,8 @@ def main():
         print(f"FAIL {label}: {stop}", flush=True)
         failures = 1
     finally:
-        if checks is not None:
-            checks.server.close()
+        if context is not None and hasattr(context, "server"):
+            context.server.close()
         session.close()
         shutil.rmtree(workdir, ignore_errors=True)
     print(f"# {label}: {'all checks passed' if failures == 0 else f'{failures} failed'}",

@@ -17,8 +17,14 @@ import sys
 import tempfile
 import zipfile
 
+# The end-to-end driver's session, its checks and their report, read from
+# there without compiling them into the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import run_e2e  # noqa: E402  the end-to-end driver's session and checks
+from driver import click_checks, closing_checks  # noqa: E402
+from driver.common import CheckFailed  # noqa: E402
+from driver.context import Context  # noqa: E402
+from driver.session import Session  # noqa: E402
 
 FOLDER = "odejmowanie-{version}-windows-x86_64"
 
@@ -93,7 +99,7 @@ def check_program_file(program, source):
 
 
 def run_unpacked(args, program, work):
-    session = run_e2e.Session(False, os.path.join(work, "session"), args.wine_prefix,
+    session = Session(False, os.path.join(work, "session"), args.wine_prefix,
                               args.windows_probe)
     os.makedirs(session.workdir, exist_ok=True)
     try:
@@ -102,14 +108,13 @@ def run_unpacked(args, program, work):
             program=program, picture_a=args.picture_a, picture_b=args.picture_b,
             send_delete_window=args.send_delete_window,
             artefacts=os.path.join(work, "artefacts"))
-        checks = run_e2e.Checks(session, checks_args)
-        checks.label = "zip"
-        checks.report("the unpacked program paints panes A and B, pane C empty",
-                      checks.check_panes)
-        checks.report("the unpacked program ends with 0 when its window is closed",
-                      lambda: checks.check_close(checks.delete_window))
-        return checks.failures
-    except run_e2e.CheckFailed as failure:
+        context = Context(session, checks_args, label="zip")
+        context.report("the unpacked program paints panes A and B, pane C empty",
+                       click_checks.panes)
+        context.report("the unpacked program ends with 0 when its window is closed",
+                       closing_checks.DELETE_WINDOW.run)
+        return context.failures
+    except CheckFailed as failure:
         fail(f"setting up: {failure}")
     finally:
         session.close()
