@@ -53,6 +53,7 @@ public:
     const TFont& Font() const;
     // The control's own font; changing it ends ParentFont.
     TFont& OwnFont();
+    bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool Value);
 
     // The control's rectangle in its parent's client area.

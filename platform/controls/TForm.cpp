@@ -98,18 +98,62 @@ TForm::~TForm()
 void TForm::Loaded()
 {
     TWinControl::Loaded();
+    RememberDesign();
     if (scaled_) {
-        ScaleToScreen();
+        const int screen = screenDotsPerInch();
+        ScaleToDensity(screen > 0 ? screen : pixelsPerInch_);
     }
 }
 
-void TForm::ScaleToScreen()
+void TForm::RememberDesign()
 {
+    DesignedLayout design;
+    design.fontHeight = Font().Height();
+    design.pixelsPerInch = pixelsPerInch_;
+    design.textHeight = textHeight_;
+    design.clientWidth = clientWidth_;
+    design.clientHeight = clientHeight_;
+    for (std::size_t i = 0; i < ControlCount(); ++i) {
+        TControl* control = Controls(i);
+        design.controls.push_back(DesignedLayout::Control{
+            control, control->BoundsRect(), control->ParentFont(), control->Font().Height()});
+    }
+    designed_ = std::move(design);
+    atDesign_ = true;
+}
+
+void TForm::RestoreDesign()
+{
+    if (!designed_ || atDesign_) {
+        return;
+    }
+    const DesignedLayout& design = *designed_;
+    OwnFont().SetHeight(design.fontHeight);
+    pixelsPerInch_ = design.pixelsPerInch;
+    textHeight_ = design.textHeight;
+    clientWidth_ = design.clientWidth;
+    clientHeight_ = design.clientHeight;
+    for (const DesignedLayout::Control& c : design.controls) {
+        if (!c.parentFont) {
+            c.control->OwnFont().SetHeight(c.fontHeight);
+        }
+        const RECT& b = c.bounds;
+        c.control->SetBounds(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    }
+    atDesign_ = true;
+}
+
+void TForm::ScaleToDensity(int dpi)
+{
+    if (!designed_) {
+        return;
+    }
+    RestoreDesign();
+    // Before anything changes: what fails midway is undone from the design.
+    atDesign_ = false;
     // The font keeps its size in points on a denser screen; then the whole
     // layout follows the text height the font really has there.
-    const int screen = screenDotsPerInch();
-    const int dpi = screen > 0 ? screen : pixelsPerInch_;
-    if (dpi != pixelsPerInch_ && pixelsPerInch_ > 0) {
+    if (dpi > 0 && dpi != pixelsPerInch_ && pixelsPerInch_ > 0) {
         OwnFont().SetHeight(Font().Height() * dpi / pixelsPerInch_);
         pixelsPerInch_ = dpi;
     }
@@ -121,6 +165,7 @@ void TForm::ScaleToScreen()
     const int m = LayoutScale(measured, d);
     textHeight_ = measured;
     if (m == d) {
+        atDesign_ = pixelsPerInch_ == designed_->pixelsPerInch && measured == d;
         return;
     }
     for (std::size_t i = 0; i < ControlCount(); ++i) {
@@ -128,6 +173,52 @@ void TForm::ScaleToScreen()
     }
     clientWidth_ = (clientWidth_ * m + d / 2) / d;
     clientHeight_ = (clientHeight_ * m + d / 2) / d;
+}
+
+SIZE TForm::ClientSizeAt(int dpi)
+{
+    if (scaled_ && designed_ && dpi > 0 && dpi != pixelsPerInch_) {
+        // Scaled there and back: each starts from the design, so the way
+        // back leaves everything as it was.
+        const int current = pixelsPerInch_;
+        SIZE size{0, 0};
+        try {
+            ScaleToDensity(dpi);
+            size = SIZE{clientWidth_, clientHeight_};
+        } catch (const Exception&) {
+            ScaleToDensity(current);
+            throw;
+        }
+        ScaleToDensity(current);
+        return size;
+    }
+    return SIZE{clientWidth_, clientHeight_};
+}
+
+void TForm::FollowDensity(int dpi)
+{
+    const int before = pixelsPerInch_;
+    try {
+        if (scaled_) {
+            ScaleToDensity(dpi);
+        }
+        // Also when the size stays: the system may have resized the window
+        // to the size it suggested.
+        if (HandleAllocated() && !SetClientSize(Handle(), clientWidth_, clientHeight_)) {
+            throw EOutOfResources("Out of system resources: no window of the new size for " +
+                                  Name());
+        }
+    } catch (const Exception&) {
+        // Whatever failed, the layout that fits the window it has.
+        if (scaled_) {
+            ScaleToDensity(before);
+        }
+        if (HandleAllocated()) {
+            SetClientSize(Handle(), clientWidth_, clientHeight_);
+        }
+        throw;
+    }
+    Invalidate();
 }
 
 int TForm::LayoutScale(int measured, int d)
@@ -162,6 +253,7 @@ WindowParams TForm::CreateParams()
     topLevel.dialog = borderStyle_ == TFormBorderStyle::bsDialog;
     topLevel.programName = Application->Title();
     topLevel.backgroundRgb = paintedRgb(Color());
+    topLevel.applicationTitleUtf8 = CodePage::centralEuropean().toUtf8(Application->Title());
     const IconPixels& icon = Application->Icon();
     topLevel.iconWidth = icon.width;
     topLevel.iconHeight = icon.height;
@@ -307,6 +399,15 @@ LRESULT TForm::WndProc(unsigned message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         Close();
+        return 0;
+    case WM_GETDPISCALEDSIZE:
+        if (lParam == 0) {
+            return 0;
+        }
+        *reinterpret_cast<SIZE*>(lParam) = ClientSizeAt(static_cast<int>(wParam));
+        return 1;
+    case WM_DPICHANGED:
+        FollowDensity(LOWORD(wParam));
         return 0;
     default:
         return TWinControl::WndProc(message, wParam, lParam);

@@ -3,6 +3,10 @@
 #include "platform/classes/PublishedInterface.h"
 #include "platform/controls/TControlScrollBar.h"
 #include "platform/controls/TWinControl.h"
+#include "platform/gdi/Text.h"
+
+#include <optional>
+#include <vector>
 
 // A top-level window whose content is data: constructing a form reads the
 // form resource named after its class (TForm1 reads "TFORM1"), which
@@ -71,9 +75,37 @@ protected:
     void PaintWindow(TCanvas& Canvas) override;
 
 private:
-    // With Scaled, fits the layout to the font's real text height and the
-    // screen's density, in proportion.
-    void ScaleToScreen();
+    // The layout as the form resource gives it, before any scaling. Every
+    // scaling starts from it, so that a form back on a screen of the density
+    // it started on is exactly as it was, and at any density exactly as if
+    // it had started there.
+    struct DesignedLayout {
+        struct Control {
+            TControl* control = nullptr;
+            RECT bounds;
+            bool parentFont = true;
+            int fontHeight = 0;
+        };
+        int fontHeight = 0;
+        int pixelsPerInch = 96;
+        int textHeight = 0;
+        int clientWidth = 0;
+        int clientHeight = 0;
+        std::vector<Control> controls;
+    };
+
+    void RememberDesign();
+    void RestoreDesign();
+    // Fits the layout to a screen of the given density: the font keeps its
+    // size in points, and the layout follows the text height it has there,
+    // in proportion.
+    void ScaleToDensity(int dpi);
+    // The client size the form takes at the given density, asked before it
+    // moves there; the form stays as it is.
+    SIZE ClientSizeAt(int dpi);
+    // Now on a screen of the given density: with Scaled, the layout follows
+    // it, and the window's client follows the layout.
+    void FollowDensity(int dpi);
     // The keyboard focus belongs to the active window: deactivated, the form
     // takes it from its control (whose focus cue goes with it) and keeps
     // note of which one had it.
@@ -100,4 +132,7 @@ private:
     bool active_ = false;
     // The window that had the focus when the form was deactivated.
     HWND focusBeforeDeactivation_;
+    std::optional<DesignedLayout> designed_;
+    // Whether the layout is the designed one as it stands, unscaled.
+    bool atDesign_ = true;
 };

@@ -33,6 +33,9 @@ public:
     virtual void hideWindow(HWND window) = 0;
     // Asks for the keyboard focus for a shown window.
     virtual void focusWindow(HWND window) = 0;
+    // Gives the window's client area a new size; its outer top-left corner
+    // stays where it is.
+    virtual void resizeWindow(HWND window, int clientWidth, int clientHeight) = 0;
 
     // Shows the given area of a window's finished client pixels, which are
     // exactly the client's size. The window layer clips the area once, so
@@ -70,6 +73,10 @@ public:
     // The screen density in dots per inch (96 unless the display says
     // otherwise).
     virtual int dotsPerInch() const = 0;
+    // Where the system asks what size a window will take on a screen of
+    // another density before it moves it there (Windows does), the display
+    // asks this; the window layer sets it. Other displays ignore it.
+    virtual void setClientSizeAtDensity(ClientSizeAtDensity /*answer*/) {}
 
     // Whether the connection to the display has broken: nothing more comes
     // from it or reaches it. A headless display whose script has run out is

@@ -95,6 +95,7 @@ std::unique_ptr<DisplayConnectionWindows> DisplayConnectionWindows::open(std::st
 
 DisplayConnectionWindows::~DisplayConnectionWindows()
 {
+    // The application's window goes with the last window it owns.
     while (!windows_.empty()) {
         destroy(windows_.begin()->first);
     }

@@ -3,7 +3,9 @@
 // What the display reports, turned into messages: input goes to the window
 // it is meant for, an exposed area is shown again, and the active window
 // follows the display's focus. A native window destroyed from outside
-// closes its window, as its close button would.
+// closes its window, as its close button would. A new colour scheme has
+// every window painted again, and a window on a screen of another density
+// is told so.
 
 namespace window_layer {
 
@@ -26,10 +28,25 @@ void activate(HWND topLevel, bool active)
     }
 }
 
+// Painted again, everything: what is painted takes the system's colours
+// of the moment.
+void repaintEveryWindow()
+{
+    for (const HWND topLevel : state().topLevels) {
+        if (Window* w = find(topLevel)) {
+            invalidate(*w, clientRect(*w));
+        }
+    }
+}
+
 } // namespace
 
 void translate(const DisplayEvent& event)
 {
+    if (event.kind == DisplayEvent::Kind::SchemeChanged) {
+        repaintEveryWindow();
+        return;
+    }
     if (event.kind == DisplayEvent::Kind::DescriptorReady) {
         const auto found = state().watched.find(event.descriptor);
         if (found != state().watched.end()) {
@@ -68,7 +85,12 @@ void translate(const DisplayEvent& event)
     case DisplayEvent::Kind::FocusOut:
         activate(window, false);
         break;
+    case DisplayEvent::Kind::DensityChanged:
+        post(window, WM_DPICHANGED, MAKEWPARAM(event.dotsPerInch, event.dotsPerInch));
+        break;
+    case DisplayEvent::Kind::SchemeChanged:
     case DisplayEvent::Kind::DescriptorReady:
+        // Above: neither is about one window.
         break;
     case DisplayEvent::Kind::WindowGone:
         // Nothing shows the window any more, so it closes disabled or not;

@@ -1,15 +1,46 @@
 // The Windows display's events: the system's messages to the program's
 // windows turned into the window layer's events, and the wait for them.
+// The application's window makes none: it hands on what the user asks of
+// the program as a whole.
 
 #include "platform/user/DisplayPrivateWindows.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
 HWND handleOf(std::uintptr_t window)
 {
     return reinterpret_cast<HWND>(window);
+}
+
+// Posted to the application's window once its activation is complete.
+constexpr UINT handOnActivationMessage = WM_APP;
+
+// The enabled window of this thread shown above a disabled one, as a box
+// above the window it keeps disabled; null for none. GW_ENABLEDPOPUP says
+// as much on Windows, but Wine does not implement it.
+HWND enabledWindowAbove(HWND owner)
+{
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) &&
+                IsWindowEnabled(window)) {
+                search->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void dispatch(MSG& message)
@@ -109,9 +140,128 @@ void DisplayConnectionWindows::addPaint(std::uintptr_t window)
     }
 }
 
+void DisplayConnectionWindows::addSchemeChange()
+{
+    // Every top-level window hears of it; one repaint is enough.
+    const bool known = std::any_of(pending_.begin(), pending_.end(), [](const DisplayEvent& e) {
+        return e.kind == DisplayEvent::Kind::SchemeChanged;
+    });
+    if (!known) {
+        DisplayEvent event;
+        event.kind = DisplayEvent::Kind::SchemeChanged;
+        pending_.push_back(event);
+    }
+}
+
+std::intptr_t DisplayConnectionWindows::densityChanged(std::uintptr_t window, std::uintptr_t wParam,
+                                                       std::intptr_t lParam)
+{
+    // The place the system suggests is taken at once, as the system asks:
+    // a window that straddles two screens would otherwise go back and forth
+    // between their densities. Its size was the window's own answer to
+    // WM_GETDPISCALEDSIZE, if it had one.
+    if (const auto* suggested = reinterpret_cast<const RECT*>(lParam); suggested != nullptr) {
+        SetWindowPos(handleOf(window), nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::DensityChanged;
+    event.window = idOf(window);
+    event.dotsPerInch = HIWORD(wParam);
+    if (event.window != 0 && event.dotsPerInch > 0) {
+        pending_.push_back(event);
+    }
+    return 0;
+}
+
+std::intptr_t DisplayConnectionWindows::scaledSize(std::uintptr_t window, std::uintptr_t wParam,
+                                                   std::intptr_t lParam)
+{
+    // The window's layout does not grow in proportion to the density (its
+    // text does not), so the window says what client it will take, and the
+    // frame is added at the new density. Without an answer the system
+    // scales the window in proportion.
+    auto* size = reinterpret_cast<SIZE*>(lParam);
+    const DisplayWindowId id = idOf(window);
+    const int dpi = static_cast<int>(wParam);
+    int clientWidth = 0;
+    int clientHeight = 0;
+    if (size == nullptr || id == 0 || dpi <= 0 || !clientSizeAtDensity_ ||
+        !clientSizeAtDensity_(id, dpi, clientWidth, clientHeight)) {
+        return FALSE;
+    }
+    int width = 0;
+    int height = 0;
+    display_windows::outerSizeAt(window, dpi, clientWidth, clientHeight, width, height);
+    size->cx = width;
+    size->cy = height;
+    return TRUE;
+}
+
+std::intptr_t DisplayConnectionWindows::handleApplicationMessage(unsigned message,
+                                                                 std::uintptr_t wParam,
+                                                                 std::intptr_t lParam)
+{
+    HWND application = handleOf(application_);
+    switch (message) {
+    case WM_ACTIVATE:
+        // Chosen on the taskbar or in the task switcher: once the system
+        // has done activating it, the program's own window takes over.
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            PostMessageW(application, handOnActivationMessage, 0, 0);
+        }
+        return 0;
+    case handOnActivationMessage:
+        handOnActivation();
+        return 0;
+    case WM_CLOSE:
+        // "Close window" on the taskbar: a close request for each window
+        // it stands for, which the window layer decides on.
+        for (const auto& [id, native] : windows_) {
+            if (native.ownedByApplication) {
+                add(DisplayEvent::Kind::CloseRequest, native.handle);
+            }
+        }
+        return 0;
+    default:
+        return DefWindowProcW(application, message, wParam, lParam);
+    }
+}
+
+void DisplayConnectionWindows::handOnActivation()
+{
+    HWND application = handleOf(application_);
+    // Something else may have taken the activation meanwhile.
+    if (application == nullptr || GetActiveWindow() != application) {
+        return;
+    }
+    // The window the user was last in, or else the first one shown; above
+    // a window that a box keeps disabled, the box.
+    HWND target = GetLastActivePopup(application);
+    if (target == application || target == nullptr) {
+        target = nullptr;
+        for (const auto& [id, native] : windows_) {
+            if (native.ownedByApplication && IsWindowVisible(handleOf(native.handle))) {
+                target = handleOf(native.handle);
+                break;
+            }
+        }
+    }
+    if (target != nullptr && !IsWindowEnabled(target)) {
+        target = enabledWindowAbove(target);
+    }
+    if (target != nullptr && IsWindowVisible(target) && IsWindowEnabled(target)) {
+        SetActiveWindow(target);
+    }
+}
+
 std::intptr_t DisplayConnectionWindows::handleMessage(std::uintptr_t window, unsigned message,
                                                       std::uintptr_t wParam, std::intptr_t lParam)
 {
+    if (application_ != 0 && window == application_) {
+        return handleApplicationMessage(message, wParam, lParam);
+    }
     switch (message) {
     case WM_PAINT:
         addPaint(window);
@@ -149,6 +299,16 @@ std::intptr_t DisplayConnectionWindows::handleMessage(std::uintptr_t window, uns
     case WM_KILLFOCUS:
         add(DisplayEvent::Kind::FocusOut, window);
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // Another colour scheme (a high-contrast one, say), or another
+        // setting of how windows look: everything is painted again.
+        addSchemeChange();
+        return DefWindowProcW(handleOf(window), message, wParam, lParam);
+    case WM_GETDPISCALEDSIZE:
+        return scaledSize(window, wParam, lParam);
+    case WM_DPICHANGED:
+        return densityChanged(window, wParam, lParam);
     case WM_GETOBJECT:
         // An object of assistive technology's: the program's bridge answers
         // for its client areas, the system for everything else.

@@ -48,6 +48,13 @@ void DisplayLinux::focusWindow(HWND window)
     }
 }
 
+void DisplayLinux::resizeWindow(HWND window, int clientWidth, int clientHeight)
+{
+    if (!connection_->broken) {
+        connection_->resize(window, clientWidth, clientHeight);
+    }
+}
+
 void DisplayLinux::present(HWND window, const DisplayPixels& pixels, const RECT& area)
 {
     // A window not yet exposed since it was mapped shows nothing, and its

@@ -50,6 +50,8 @@ public:
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;
     void focusWindow(HWND window) override;
+    // A fixed-size window's size hints follow, so that it stays fixed.
+    void resizeWindow(HWND window, int clientWidth, int clientHeight) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     bool watchDescriptor(int descriptor) override;

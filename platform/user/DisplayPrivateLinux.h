@@ -155,6 +155,7 @@ public:
     void hide(HWND handle);
     void focus(HWND handle);
     void takeFocus(NativeWindow& native);
+    void resize(HWND handle, int clientWidth, int clientHeight);
     bool clientOrigin(HWND handle, POINT& origin) const;
 
     void present(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);

@@ -32,6 +32,16 @@ inline constexpr wchar_t windowClassName[] = L"odejmowanie.window";
 void showErrorBox(std::uintptr_t owner, const std::string& captionUtf8,
                   const std::string& textUtf8);
 
+// The density of the screen the window is on, in dots per inch; where the
+// system has one density for every screen (before Windows 10), the
+// screen's. DisplayWindowWindows.cpp.
+int densityOf(std::uintptr_t window);
+// The outer size of the window around a client of the given size, with its
+// frame as the window's styles make it at the given density.
+// DisplayWindowWindows.cpp.
+void outerSizeAt(std::uintptr_t window, int dotsPerInch, int clientWidth, int clientHeight,
+                 int& width, int& height);
+
 } // namespace display_windows
 
 // The program's connection to the desktop: its window class, the system's
@@ -63,10 +73,18 @@ public:
     void show(DisplayWindowId window);
     void hide(DisplayWindowId window);
     void focus(DisplayWindowId window);
+    // Keeps the outer top-left corner, and gives the frame the window's
+    // density.
+    void resize(DisplayWindowId window, int clientWidth, int clientHeight);
     // The area lies within the pixels, which are the client's size.
     void present(DisplayWindowId window, const DisplayPixels& pixels, const DisplayArea& area);
     // The system's handle, as a number; 0 for none.
     std::uintptr_t nativeWindow(DisplayWindowId window) const;
+    // The application's window: the owner of every window made without
+    // one, of no size and so never seen, whose taskbar button and entry in
+    // the task switcher stand for the program under the application's
+    // title. Shown while a window it owns is; 0 while there is none.
+    std::uintptr_t applicationWindow() const { return application_; }
 
     // DisplayEventsWindows.cpp
 
@@ -78,6 +96,12 @@ public:
     // parameters as numbers, the result as the system takes it.
     std::intptr_t handleMessage(std::uintptr_t window, unsigned message, std::uintptr_t wParam,
                                 std::intptr_t lParam);
+    // Asked when the system wants to know what client a window will take on
+    // a screen of another density.
+    void setClientSizeAtDensity(ClientSizeAtDensity answer)
+    {
+        clientSizeAtDensity_ = std::move(answer);
+    }
     // Who answers WM_GETOBJECT (see DisplayWindows::setObjectAnswer).
     void setObjectAnswer(DisplayObjectAnswer answer) { objectAnswer_ = std::move(answer); }
     // Ends the wait that is going on, or the next one, at once.
@@ -88,10 +112,30 @@ private:
         std::uintptr_t handle = 0;
         // The icon it brought (0 for none), freed with it.
         std::uintptr_t icon = 0;
+        // Made without an owner, so the application's window owns it.
+        bool ownedByApplication = false;
     };
 
     // DisplayWindowWindows.cpp
     DisplayWindowId idOf(std::uintptr_t native) const;
+    // The application's window, made for the first window that needs it,
+    // at that window's place, so that its taskbar button is on that
+    // window's screen; 0 when the system refuses it.
+    std::uintptr_t applicationWindowFor(const TopLevelWindowParams& params);
+    // Shown while a window it owns shows, hidden otherwise, and destroyed
+    // once it owns none, so that its taskbar button comes and goes with them.
+    void updateApplicationWindow();
+
+    // DisplayEventsWindows.cpp
+    std::intptr_t handleApplicationMessage(unsigned message, std::uintptr_t wParam,
+                                           std::intptr_t lParam);
+    // The program chosen on the taskbar or in the task switcher: the window
+    // it was last in takes the activation, or the enabled box above it.
+    void handOnActivation();
+    void addSchemeChange();
+    std::intptr_t densityChanged(std::uintptr_t window, std::uintptr_t wParam,
+                                 std::intptr_t lParam);
+    std::intptr_t scaledSize(std::uintptr_t window, std::uintptr_t wParam, std::intptr_t lParam);
 
     // DisplayEventsWindows.cpp
     void add(DisplayEvent::Kind kind, std::uintptr_t window, std::intptr_t position = 0);
@@ -106,6 +150,8 @@ private:
     std::map<DisplayWindowId, NativeWindow> windows_;
     std::map<std::uintptr_t, DisplayWindowId> ids_;
     std::vector<DisplayEvent> pending_;
+    std::uintptr_t application_ = 0;
+    ClientSizeAtDensity clientSizeAtDensity_;
     DisplayObjectAnswer objectAnswer_;
     bool woken_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct TopLevelWindowParams {
     // pixels where its window is made larger than the client (a window
     // manager's full screen or tiling): the window's background.
     std::uint32_t backgroundRgb = 0;
+    // The application's title, in UTF-8, where the system names the running
+    // program apart from its windows (the taskbar button on Windows); empty
+    // to name it by the window's title.
+    std::string applicationTitleUtf8;
 };
 
 struct DisplayEvent {
@@ -60,6 +65,13 @@ struct DisplayEvent {
         // The native window is gone, destroyed from outside; the display has
         // already forgotten it.
         WindowGone,
+        // The system's colours, or other settings of how windows look, have
+        // changed: every window is to be painted again in the colours of the
+        // moment. Not about one window: window is 0.
+        SchemeChanged,
+        // The window is now on a screen of another density, dotsPerInch;
+        // the display has given it the place the system chose for it there.
+        DensityChanged,
         // A descriptor the display was asked to watch has input; no window.
         DescriptorReady,
     };
@@ -73,8 +85,16 @@ struct DisplayEvent {
     bool shift = false;
     bool control = false;
     DisplayArea area;    // for Expose
+    int dotsPerInch = 0; // for DensityChanged
     int descriptor = -1; // for DescriptorReady
 };
+
+// The window layer's answer to a display whose system asks, before it moves
+// a window to a screen of another density, what size the window's client
+// area is to have there: true with the size, or false to leave the size to
+// the system, which scales the window in proportion.
+using ClientSizeAtDensity =
+    std::function<bool(DisplayWindowId window, int dotsPerInch, int& width, int& height)>;
 
 // A top-level window's finished client pixels: rows of 32-bit words
 // 0x00RRGGBB stored least significant byte first (blue, green, red, unused

@@ -285,6 +285,28 @@ void DisplayConnectionLinux::focus(HWND handle)
     XFlush(display.get());
 }
 
+void DisplayConnectionLinux::resize(HWND handle, int clientWidth, int clientHeight)
+{
+    const NativeWindow* native = find(handle);
+    if (!native || clientWidth <= 0 || clientHeight <= 0) {
+        return;
+    }
+    // A dialog's size is fixed at its minimum and maximum: both move with it,
+    // or the window manager would hold the window to the old size.
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(display.get(), native->window, &hints, &supplied) &&
+        (hints.flags & PMinSize) != 0 && (hints.flags & PMaxSize) != 0 &&
+        hints.min_width == hints.max_width && hints.min_height == hints.max_height) {
+        hints.min_width = hints.max_width = clientWidth;
+        hints.min_height = hints.max_height = clientHeight;
+        XSetWMNormalHints(display.get(), native->window, &hints);
+    }
+    XResizeWindow(display.get(), native->window, static_cast<unsigned>(clientWidth),
+                  static_cast<unsigned>(clientHeight));
+    XFlush(display.get());
+}
+
 void DisplayConnectionLinux::takeFocus(NativeWindow& native)
 {
     // Without a window manager nobody else gives a new window the keyboard.

@@ -1,8 +1,9 @@
 // The Windows display's windows: top-level windows of the right kind made
-// of the program's class, shown, hidden, focused and destroyed, the finished
-// pixels shown in them, and the system's message box. The system's own
-// handling stays for what it does best: moving the window, its system menu,
-// and Alt+F4, which it turns into a close request like the close button.
+// of the program's class, shown, hidden, focused, resized and destroyed, the
+// finished pixels shown in them, the application's window that owns them,
+// and the system's message box. The system's own handling stays for what it
+// does best: moving the window, its system menu, and Alt+F4, which it turns
+// into a close request like the close button.
 
 #include "platform/user/DisplayPrivateWindows.h"
 
@@ -26,12 +27,14 @@ std::uintptr_t numberOf(HWND window)
 
 // The frame of a dialog: caption and close button, no minimise or maximise
 // box, not sizeable; the modal frame leaves the icon out of the caption.
-// An unowned one is the application's own and has its taskbar button.
 DWORD styleOf(const TopLevelWindowParams& params)
 {
     return params.dialog ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW;
 }
 
+// An owned window has no taskbar button: the application's window, its
+// owner, has the program's. Only where that window could not be made does a
+// window have a button of its own.
 DWORD extendedStyleOf(const TopLevelWindowParams& params, HWND owner)
 {
     DWORD style = params.dialog ? WS_EX_DLGMODALFRAME : 0;
@@ -40,6 +43,21 @@ DWORD extendedStyleOf(const TopLevelWindowParams& params, HWND owner)
     }
     return style;
 }
+
+// A function of USER32 that older systems lack, looked up rather than
+// imported, so that the program still starts on them; null where it is
+// missing.
+template <typename Function> Function userFunction(const char* name)
+{
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    FARPROC found = user != nullptr ? GetProcAddress(user, name) : nullptr;
+    // Through the one function type that every other converts to unwarned.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+// Windows 10, version 1607, and later.
+using DpiForWindow = UINT(WINAPI*)(HWND);
+using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 // The icon from its pixels: a 32-bit colour image with its alpha, and an
 // empty mask, which the alpha makes unused.
@@ -101,6 +119,30 @@ void display_windows::showErrorBox(std::uintptr_t owner, const std::string& capt
     MessageBoxW(handleOf(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
+int display_windows::densityOf(std::uintptr_t window)
+{
+    static const auto forWindow = userFunction<DpiForWindow>("GetDpiForWindow");
+    return forWindow != nullptr ? static_cast<int>(forWindow(handleOf(window))) : 0;
+}
+
+void display_windows::outerSizeAt(std::uintptr_t window, int dotsPerInch, int clientWidth,
+                                  int clientHeight, int& width, int& height)
+{
+    static const auto forDpi = userFunction<AdjustForDpi>("AdjustWindowRectExForDpi");
+    HWND handle = handleOf(window);
+    const auto style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
+    const auto extended = static_cast<DWORD>(GetWindowLongW(handle, GWL_EXSTYLE));
+    RECT outer{0, 0, clientWidth, clientHeight};
+    // Without densities per window, the frame has the one of the screen.
+    if (forDpi == nullptr || dotsPerInch <= 0 ||
+        !forDpi(&outer, style, FALSE, extended, static_cast<UINT>(dotsPerInch))) {
+        outer = RECT{0, 0, clientWidth, clientHeight};
+        AdjustWindowRectEx(&outer, style, FALSE, extended);
+    }
+    width = outer.right - outer.left;
+    height = outer.bottom - outer.top;
+}
+
 bool DisplayConnectionWindows::create(DisplayWindowId window, DisplayWindowId owner,
                                       const TopLevelWindowParams& params)
 {
@@ -108,11 +150,14 @@ bool DisplayConnectionWindows::create(DisplayWindowId window, DisplayWindowId ow
         params.clientHeight <= 0) {
         return false;
     }
-    HWND ownerHandle = handleOf(nativeWindow(owner));
+    const bool ownedByApplication = owner == 0 || nativeWindow(owner) == 0;
+    HWND ownerHandle =
+        handleOf(ownedByApplication ? applicationWindowFor(params) : nativeWindow(owner));
     const DWORD style = styleOf(params);
     const DWORD extendedStyle = extendedStyleOf(params, ownerHandle);
     RECT outer{0, 0, params.clientWidth, params.clientHeight};
     if (!AdjustWindowRectEx(&outer, style, FALSE, extendedStyle)) {
+        updateApplicationWindow();
         return false;
     }
     const std::wstring title = wide_text::fromBytes(params.titleUtf8);
@@ -121,6 +166,7 @@ bool DisplayConnectionWindows::create(DisplayWindowId window, DisplayWindowId ow
                         params.left, params.top, outer.right - outer.left, outer.bottom - outer.top,
                         ownerHandle, nullptr, GetModuleHandleW(nullptr), this);
     if (created == nullptr) {
+        updateApplicationWindow();
         return false;
     }
     // The icon goes on the window class, not on the window: the taskbar and
@@ -132,8 +178,20 @@ bool DisplayConnectionWindows::create(DisplayWindowId window, DisplayWindowId ow
     if (icon != nullptr) {
         SetClassLongPtrW(created, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
     }
-    windows_[window] = NativeWindow{numberOf(created), reinterpret_cast<std::uintptr_t>(icon)};
+    windows_[window] = NativeWindow{numberOf(created), reinterpret_cast<std::uintptr_t>(icon),
+                                    ownedByApplication && ownerHandle != nullptr};
     ids_[numberOf(created)] = window;
+    // Its layout was made for the screen's density; on a screen of another
+    // one it is to fit itself to that, as when it is moved there. The
+    // system sends no change for a window made there.
+    if (const int density = display_windows::densityOf(numberOf(created));
+        density > 0 && density != dotsPerInch()) {
+        DisplayEvent event;
+        event.kind = DisplayEvent::Kind::DensityChanged;
+        event.window = window;
+        event.dotsPerInch = density;
+        pending_.push_back(event);
+    }
     return true;
 }
 
@@ -157,20 +215,84 @@ void DisplayConnectionWindows::destroy(DisplayWindowId window)
     windows_.erase(found);
     // Nothing is told about a window that is gone.
     std::erase_if(pending_, [window](const DisplayEvent& event) { return event.window == window; });
+    updateApplicationWindow();
 }
 
 void DisplayConnectionWindows::show(DisplayWindowId window)
 {
-    if (const std::uintptr_t native = nativeWindow(window)) {
-        ShowWindow(handleOf(native), SW_SHOW);
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
+        return;
     }
+    // The taskbar button first, without taking the activation that the
+    // window is to have.
+    if (found->second.ownedByApplication && application_ != 0) {
+        ShowWindow(handleOf(application_), SW_SHOWNA);
+    }
+    ShowWindow(handleOf(found->second.handle), SW_SHOW);
 }
 
 void DisplayConnectionWindows::hide(DisplayWindowId window)
 {
     if (const std::uintptr_t native = nativeWindow(window)) {
         ShowWindow(handleOf(native), SW_HIDE);
+        updateApplicationWindow();
     }
+}
+
+void DisplayConnectionWindows::resize(DisplayWindowId window, int clientWidth, int clientHeight)
+{
+    const std::uintptr_t native = nativeWindow(window);
+    if (native == 0 || clientWidth <= 0 || clientHeight <= 0) {
+        return;
+    }
+    const int density = display_windows::densityOf(native);
+    int width = 0;
+    int height = 0;
+    display_windows::outerSizeAt(native, density > 0 ? density : dotsPerInch(), clientWidth,
+                                 clientHeight, width, height);
+    SetWindowPos(handleOf(native), nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::uintptr_t DisplayConnectionWindows::applicationWindowFor(const TopLevelWindowParams& params)
+{
+    if (application_ != 0) {
+        return application_;
+    }
+    const std::wstring title = wide_text::fromBytes(
+        params.applicationTitleUtf8.empty() ? params.titleUtf8 : params.applicationTitleUtf8);
+    // A pop-up of no size: unowned and no tool window, it has a taskbar
+    // button and an entry in the task switcher, with the class's icon, and
+    // nothing of it is ever seen. Its system menu is the one the taskbar
+    // offers for the button.
+    HWND created = CreateWindowExW(0, display_windows::windowClassName, title.c_str(),
+                                   WS_POPUP | WS_SYSMENU, params.left, params.top, 0, 0, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), this);
+    application_ = numberOf(created);
+    return application_;
+}
+
+void DisplayConnectionWindows::updateApplicationWindow()
+{
+    if (application_ == 0) {
+        return;
+    }
+    bool owns = false;
+    bool shows = false;
+    for (const auto& [id, native] : windows_) {
+        if (native.ownedByApplication) {
+            owns = true;
+            shows = shows || IsWindowVisible(handleOf(native.handle)) != FALSE;
+        }
+    }
+    HWND application = handleOf(application_);
+    if (!owns) {
+        application_ = 0;
+        DestroyWindow(application);
+        return;
+    }
+    ShowWindow(application, shows ? SW_SHOWNA : SW_HIDE);
 }
 
 void DisplayConnectionWindows::focus(DisplayWindowId window)

@@ -56,6 +56,11 @@ void DisplayWindows::focusWindow(HWND window)
     connection_->focus(toDisplayId(window));
 }
 
+void DisplayWindows::resizeWindow(HWND window, int clientWidth, int clientHeight)
+{
+    connection_->resize(toDisplayId(window), clientWidth, clientHeight);
+}
+
 void DisplayWindows::present(HWND window, const DisplayPixels& pixels, const RECT& area)
 {
     connection_->present(toDisplayId(window), pixels, toDisplayArea(area));
@@ -84,6 +89,16 @@ int DisplayWindows::dotsPerInch() const
 std::uintptr_t DisplayWindows::nativeWindow(HWND window) const
 {
     return connection_->nativeWindow(toDisplayId(window));
+}
+
+std::uintptr_t DisplayWindows::applicationWindow() const
+{
+    return connection_->applicationWindow();
+}
+
+void DisplayWindows::setClientSizeAtDensity(ClientSizeAtDensity answer)
+{
+    connection_->setClientSizeAtDensity(std::move(answer));
 }
 
 void DisplayWindows::setObjectAnswer(

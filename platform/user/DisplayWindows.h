@@ -21,6 +21,17 @@ class DisplayConnectionWindows;
 // A quit message posted to the program's thread from outside (by another
 // program, or a task manager ending it) asks every window to close, as the
 // close button would: the program ends as it ends then, with exit code 0.
+//
+// The program is one button on the taskbar and one entry in the task
+// switcher, under the application's title: they belong to the
+// application's window, which is never seen and owns every window made
+// without an owner; those have none of their own. Chosen there, the program
+// activates the window the user was last in.
+//
+// The windows follow the system: a colour scheme or a setting of the look
+// changed while the program runs has every window painted again, and a
+// window moved to a screen of another density takes the place the system
+// suggests there, with the client size the window layer answers for it.
 class DisplayWindows final : public DisplayBackend {
 public:
     // Registers the program's window class. Null when the system refuses;
@@ -43,9 +54,14 @@ public:
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;
     void focusWindow(HWND window) override;
+    void resizeWindow(HWND window, int clientWidth, int clientHeight) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    // The system's density, which every screen had where the system has one
+    // density for all (before Windows 10); the density of each window's
+    // screen arrives as DensityChanged.
     int dotsPerInch() const override;
+    void setClientSizeAtDensity(ClientSizeAtDensity answer) override;
     // The system's message box: the error box as the system's own programs
     // show theirs.
     bool showErrorBox(HWND owner, const std::string& captionUtf8,
@@ -58,6 +74,9 @@ public:
     // The system's handle of the window that shows the given one, as a
     // number; 0 for none.
     std::uintptr_t nativeWindow(HWND window) const;
+    // The system's handle of the application's window, as a number; 0 while
+    // there is none.
+    std::uintptr_t applicationWindow() const;
 
     // Who answers WM_GETOBJECT for the program's windows: the bridge to
     // assistive technology, given the system window's handle, the message's

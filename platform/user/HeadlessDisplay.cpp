@@ -2,6 +2,8 @@
 
 #include "platform/gdi/RectMath.h"
 
+#include <algorithm>
+
 namespace {
 
 DisplayEvent eventFor(DisplayEvent::Kind kind, HWND window)
@@ -78,6 +80,27 @@ void HeadlessDisplay::focusWindow(HWND window)
     events_.push_back(eventFor(DisplayEvent::Kind::FocusIn, window));
 }
 
+void HeadlessDisplay::resizeWindow(HWND window, int clientWidth, int clientHeight)
+{
+    const auto found = windows_.find(window.value);
+    if (found == windows_.end() || clientWidth <= 0 || clientHeight <= 0) {
+        return;
+    }
+    WindowState& state = found->second;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
+    const int oldWidth = state.params.clientWidth;
+    for (int y = 0; y < std::min(clientHeight, state.params.clientHeight); ++y) {
+        for (int x = 0; x < std::min(clientWidth, oldWidth); ++x) {
+            pixels[static_cast<std::size_t>(y) * clientWidth + x] =
+                state.pixels[static_cast<std::size_t>(y) * oldWidth + x];
+        }
+    }
+    state.pixels = std::move(pixels);
+    state.params.clientWidth = clientWidth;
+    state.params.clientHeight = clientHeight;
+    ++state.resizeCount;
+}
+
 void HeadlessDisplay::present(HWND window, const DisplayPixels& pixels, const RECT& area)
 {
     const auto found = windows_.find(window.value);
@@ -115,7 +138,8 @@ bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
     // everything the one before it caused has been handled.
     DisplayEvent event = events_.front();
     events_.pop_front();
-    if (event.window == 0 && !shownOrder_.empty()) {
+    if (event.window == 0 && event.kind != DisplayEvent::Kind::SchemeChanged &&
+        !shownOrder_.empty()) {
         event.window = toDisplayId(shownOrder_.back());
     }
     if (event.kind == DisplayEvent::Kind::WindowGone) {
@@ -184,6 +208,20 @@ void HeadlessDisplay::focusIn(HWND window)
 void HeadlessDisplay::destroyFromOutside(HWND window)
 {
     events_.push_back(eventFor(DisplayEvent::Kind::WindowGone, window));
+}
+
+void HeadlessDisplay::densityChange(HWND window, int dotsPerInch)
+{
+    DisplayEvent event = eventFor(DisplayEvent::Kind::DensityChanged, window);
+    event.dotsPerInch = dotsPerInch;
+    events_.push_back(event);
+}
+
+void HeadlessDisplay::schemeChange()
+{
+    // Kept 0 when delivered, unlike a scripted window's input: it is about
+    // no one window.
+    events_.push_back(eventFor(DisplayEvent::Kind::SchemeChanged, HWND{}));
 }
 
 void HeadlessDisplay::loseConnection()

@@ -22,6 +22,8 @@ public:
         RECT lastPresented;
         // How many pixels the presents have sent in all.
         long presentedPixels = 0;
+        // How often the window layer resized the client.
+        int resizeCount = 0;
     };
 
     bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) override;
@@ -29,11 +31,17 @@ public:
     void showWindow(HWND window) override;
     void hideWindow(HWND window) override;
     void focusWindow(HWND window) override;
+    // A new client keeps what was presented where it still fits.
+    void resizeWindow(HWND window, int clientWidth, int clientHeight) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
     // Where a window manager would put the client: at the place asked for.
     bool clientOrigin(HWND window, POINT& origin) const override;
     int dotsPerInch() const override { return dotsPerInch_; }
+    void setClientSizeAtDensity(ClientSizeAtDensity answer) override
+    {
+        clientSizeAtDensity_ = std::move(answer);
+    }
     bool lost() const override { return lost_; }
     std::string name() const override { return "headless display"; }
 
@@ -58,6 +66,11 @@ public:
     // The native window destroyed by someone else, after the input scripted
     // before: forgotten when the window layer hears of it.
     void destroyFromOutside(HWND window);
+    // The window moved to a screen of another density, as the system reports
+    // it; the system has not resized it, this display never does.
+    void densityChange(HWND window, int dotsPerInch);
+    // Another colour scheme chosen by the user.
+    void schemeChange();
     // The connection breaking: what was still to come never arrives, and
     // nothing can be made any more.
     void loseConnection();
@@ -77,6 +90,14 @@ public:
     std::vector<HWND> shownWindows() const;
 
     void setDotsPerInch(int value) { dotsPerInch_ = value; }
+    // Asks the window layer what client the window will take at another
+    // density, as a system that asks before it moves the window would; false
+    // without an answer.
+    bool askClientSizeAtDensity(HWND window, int dotsPerInch, int& width, int& height) const
+    {
+        return clientSizeAtDensity_ &&
+               clientSizeAtDensity_(toDisplayId(window), dotsPerInch, width, height);
+    }
 
     // How often the window layer asked for a window to have the focus.
     int focusRequests() const { return focusRequests_; }
@@ -96,6 +117,7 @@ private:
     std::deque<unsigned> answers_;
     std::deque<DisplayEvent> events_;
     int dotsPerInch_ = 96;
+    ClientSizeAtDensity clientSizeAtDensity_;
     int refusedPresents_ = 0;
     int focusRequests_ = 0;
     bool lost_ = false;

@@ -136,6 +136,12 @@ LRESULT DefWindowProc(HWND window, unsigned message, WPARAM wParam, LPARAM)
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
+    case WM_DPICHANGED:
+        // A window that does not fit itself to the density keeps its size.
+        if (RECT client; topLevelOf(window) == window && GetWindowRect(window, client)) {
+            SetClientSize(window, client.right, client.bottom);
+        }
+        return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window, whether or not a window
         // manager is there to do it.

@@ -41,6 +41,16 @@ inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
 inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 inline constexpr unsigned WM_LBUTTONUP = 0x0202;
 inline constexpr unsigned WM_CAPTURECHANGED = 0x0215;
+// A top-level window is now on a screen of another density: the dots per
+// inch in both halves of wParam's low 32 bits (x in the low 16, y in the
+// next). The window has already been given its place there; it is to fit
+// its content to the density, and its client to the content.
+inline constexpr unsigned WM_DPICHANGED = 0x02E0;
+// Sent before such a move: wParam the new density, lParam a SIZE* that the
+// window fills with the client size it will take there (the system's own
+// message carries the outer size; the window layer deals in clients).
+// Nonzero when the window has answered.
+inline constexpr unsigned WM_GETDPISCALEDSIZE = 0x02E4;
 
 // WM_ACTIVATE's wParam.
 inline constexpr WPARAM WA_INACTIVE = 0;
@@ -52,6 +62,16 @@ inline constexpr unsigned VK_MENU = 0x12; // Alt
 inline constexpr unsigned VK_ESCAPE = 0x1B;
 inline constexpr unsigned VK_SPACE = 0x20;
 inline constexpr unsigned VK_F4 = 0x73;
+
+constexpr WPARAM MAKEWPARAM(int low, int high)
+{
+    return static_cast<WPARAM>(static_cast<std::uint16_t>(low) |
+                               static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16);
+}
+constexpr int LOWORD(WPARAM w)
+{
+    return static_cast<int>(w & 0xFFFF);
+}
 
 // Mouse positions travel in lParam: x in the low 16 bits, y in the next 16,
 // both signed.

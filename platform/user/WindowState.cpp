@@ -1,5 +1,7 @@
 #include "platform/user/WindowState.h"
 
+#include "platform/gdi/Text.h"
+
 // The layer's state and the display it shows windows on.
 
 namespace window_layer {
@@ -17,6 +19,28 @@ Window* find(HWND handle)
     return found == windows.end() || found->second.destroying ? nullptr : &found->second;
 }
 
+namespace {
+
+// The display's question of what client a window will take at another
+// density, put to the window itself.
+void answerDensityQuestions(DisplayBackend& display)
+{
+    display.setClientSizeAtDensity([](DisplayWindowId id, int dpi, int& width, int& height) {
+        SIZE size{0, 0};
+        const LRESULT answered =
+            SendMessage(toHandle(id), WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi),
+                        reinterpret_cast<LPARAM>(&size));
+        if (answered == 0 || size.cx <= 0 || size.cy <= 0) {
+            return false;
+        }
+        width = size.cx;
+        height = size.cy;
+        return true;
+    });
+}
+
+} // namespace
+
 } // namespace window_layer
 
 using namespace window_layer;
@@ -24,6 +48,9 @@ using namespace window_layer;
 void setDisplayBackend(std::unique_ptr<DisplayBackend> backend)
 {
     state().backend = std::move(backend);
+    if (state().backend) {
+        answerDensityQuestions(*state().backend);
+    }
 }
 
 DisplayBackend* displayBackend()
@@ -36,6 +63,9 @@ bool openDisplay(const DisplayOpener& opener)
     State& s = state();
     if (!s.backend && opener) {
         s.backend = opener();
+        if (s.backend) {
+            answerDensityQuestions(*s.backend);
+        }
     }
     return s.backend != nullptr;
 }

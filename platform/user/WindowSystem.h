@@ -64,6 +64,11 @@ bool MoveWindow(HWND window, int x, int y, int width, int height);
 // A child's rectangle in its parent's client coordinates; a top-level
 // window's client rectangle at (0, 0).
 bool GetWindowRect(HWND window, RECT& rect);
+// Gives a top-level window's client area a new size, its back buffer with
+// it; the outer top-left corner stays. Everything in it is to be painted
+// again. False for a window that is not there or not top-level, or when no
+// back buffer of that size can be had (the window then keeps its size).
+bool SetClientSize(HWND topLevel, int width, int height);
 // The deepest visible child of a top-level window at a client point, or the
 // top-level window itself.
 HWND ChildWindowFromPoint(HWND topLevel, POINT point);

@@ -195,6 +195,37 @@ bool MoveWindow(HWND window, int x, int y, int width, int height)
     return true;
 }
 
+bool SetClientSize(HWND topLevel, int width, int height)
+{
+    Window* w = find(topLevel);
+    if (w == nullptr || w->parent || width <= 0 || height <= 0) {
+        return false;
+    }
+    if (w->rect.right == width && w->rect.bottom == height) {
+        // The system may have resized the native window meanwhile (to the
+        // size it suggests on a screen of another density): it gets this
+        // size back.
+        if (state().backend) {
+            state().backend->resizeWindow(topLevel, width, height);
+        }
+        return true;
+    }
+    const HBITMAP resized = CreateCompatibleBitmap(HDC{}, width, height);
+    if (!resized) {
+        return false;
+    }
+    DeleteObject(w->backBuffer);
+    w->backBuffer = resized;
+    w->rect = RECT{0, 0, width, height};
+    w->invalid = false;
+    if (state().backend) {
+        state().backend->resizeWindow(topLevel, width, height);
+    }
+    // The new back buffer holds nothing yet.
+    invalidate(*w, clientRect(*w));
+    return true;
+}
+
 bool GetWindowRect(HWND window, RECT& rect)
 {
     const Window* w = find(window);

@@ -129,7 +129,7 @@ TEST(ResourceSection, TheManifestTellsTheSystemThatTheProgramScalesItself)
               "true");
     EXPECT_EQ(testing_support::manifestWindowsSetting(
                   "http://schemas.microsoft.com/SMI/2016/WindowsSettings", "dpiAwareness"),
-              "system");
+              "PerMonitorV2, System");
 }
 
 TEST(ResourceSection, TheManifestAsksForTheInvokersRightsOnly)

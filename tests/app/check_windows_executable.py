@@ -50,7 +50,7 @@ COMMON_CONTROLS = {"type": "win32", "name": "Microsoft.Windows.Common-Controls",
                    "version": "6.0.0.0", "publicKeyToken": "6595b64144ccf1df"}
 DPI_SETTINGS = {
     "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware": "true",
-    "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness": "system",
+    "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness": "PerMonitorV2, System",
 }
 # The system's own libraries: the kernel, graphics and windows, and the C
 # runtime every copy of the system carries.

@@ -39,6 +39,10 @@ public:
     void showWindow(HWND window) override { headless_.showWindow(window); }
     void hideWindow(HWND window) override { headless_.hideWindow(window); }
     void focusWindow(HWND window) override { headless_.focusWindow(window); }
+    void resizeWindow(HWND window, int clientWidth, int clientHeight) override
+    {
+        headless_.resizeWindow(window, clientWidth, clientHeight);
+    }
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override
     {
         headless_.present(window, pixels, area);

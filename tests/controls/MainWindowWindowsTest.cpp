@@ -1,10 +1,13 @@
 // The main window on the Windows display, in this process: the system's
 // window has the form's frame, place and title, and shows the form's paint,
 // pane A's picture among it, pixel for pixel; a key the system delivers
-// presses the button and pane C shows the difference.
+// presses the button and pane C shows the difference. The program is one
+// taskbar button under the application's title, and the window follows a
+// move to a screen of another density.
 
 #include "app/Unit1.h"
 #include "platform/controls/TApplication.h"
+#include "platform/gdi/CodePage.h"
 #include "platform/user/DisplayWindows.h"
 #include "platform/user/WindowSystem.h"
 #include "tests/support/SystemColorQueryWindows.h"
@@ -118,4 +121,56 @@ TEST_F(WindowsMainWindow, SpaceFromTheSystemPressesTheButton)
     Application->ProcessMessages();
     // B - A + blue, where A and B agree: pure blue.
     EXPECT_EQ(testing_support::windowPixel(native(), 341, 111), 0x00FF0000u);
+}
+
+TEST_F(WindowsMainWindow, TheProgramIsOneTaskbarButtonUnderTheApplicationsTitle)
+{
+    const std::uintptr_t application = display->applicationWindow();
+    ASSERT_NE(application, 0u);
+    EXPECT_EQ(testing_support::taskbarWindows(testing_support::currentProcessId()),
+              std::vector<std::uintptr_t>{application});
+    // The title the error box is captioned with, not the window's caption.
+    EXPECT_EQ(testing_support::windowFacts(application).titleUtf8,
+              CodePage::centralEuropean().toUtf8(Application->Title()));
+    EXPECT_EQ(testing_support::windowFacts(native()).owner, application);
+}
+
+// The system moves the window to a screen of 144 dpi and back, having asked
+// each time what size it will take there.
+TEST_F(WindowsMainWindow, ItFollowsAMoveToAScreenOfAnotherDensity)
+{
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(testing_support::askScaledSize(native(), 144, width, height));
+    testing_support::sendDensityChange(native(), 144, 300, 200, 300 + width, 200 + height);
+    Application->ProcessMessages();
+    Application->ProcessMessages();
+
+    EXPECT_EQ(Form1->PixelsPerInch(), 144);
+    EXPECT_GT(Form1->ClientWidth(), 508);
+    // The answer was the client the window then took, in a frame of 144 dpi.
+    int answered = 0;
+    int answeredHeight = 0;
+    testing_support::outerSizeFor(native(), 144, Form1->ClientWidth(), Form1->ClientHeight(),
+                                  answered, answeredHeight);
+    EXPECT_EQ(width, answered);
+    EXPECT_EQ(height, answeredHeight);
+    testing_support::WindowFacts facts = testing_support::windowFacts(native());
+    EXPECT_EQ(facts.outerLeft, 300);
+    EXPECT_EQ(facts.outerTop, 200);
+    EXPECT_EQ(facts.clientWidth, Form1->ClientWidth());
+    EXPECT_EQ(facts.clientHeight, Form1->ClientHeight());
+    EXPECT_TRUE(
+        paneShows(Form1->Image2->Left(), Form1->Image2->Top(), storedPicture("picture-a.bmp")));
+
+    ASSERT_TRUE(testing_support::askScaledSize(native(), 96, width, height));
+    testing_support::sendDensityChange(native(), 96, 264, 155, 264 + width, 155 + height);
+    Application->ProcessMessages();
+    Application->ProcessMessages();
+    facts = testing_support::windowFacts(native());
+    EXPECT_EQ(facts.outerLeft, 264);
+    EXPECT_EQ(facts.outerTop, 155);
+    EXPECT_EQ(facts.clientWidth, 508);
+    EXPECT_EQ(facts.clientHeight, 353);
+    EXPECT_TRUE(paneShows(10, 110, storedPicture("picture-a.bmp")));
 }

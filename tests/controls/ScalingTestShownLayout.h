@@ -26,6 +26,7 @@ public:
     ~ShownForm();
 
     TForm1& form() { return *form_; }
+    HeadlessDisplay& display() { return *display_; }
     const HeadlessDisplay::WindowState* window() const;
     COLORREF shown(int x, int y) const;
 

@@ -1,11 +1,13 @@
 // What the system says of the program's windows and of itself, asked from
 // another program of the same session: the end-to-end run under Wine asks
-// it where the window's outer rectangle lies, what an error box shows, and
-// which colour a system colour index has. The X side shows only how Wine
-// maps all that. It also does what another program may do to the program:
-// post it the quit message.
+// it where the window's outer rectangle lies, what stands for the program on
+// the taskbar, what an error box shows, and which colour a system colour
+// index has. The X side shows only how Wine maps all that. It also does what
+// another program may do to the program: post it the quit message.
 //
 //   windows_probe window TITLE   the top-level window of that title
+//   windows_probe taskbar TITLE  what its process shows on the taskbar and
+//                                in the task switcher, and the window's owner
 //   windows_probe box CAPTION    the message box of that caption
 //   windows_probe colour INDEX   a system colour
 //   windows_probe sign INDEX     the system's error sign on a system colour
@@ -25,6 +27,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,30 @@ int window(const std::string& title)
     say("maximize_box", flag(facts.maximizeBox));
     say("system_menu", flag(facts.systemMenu));
     say("own_icon", flag(facts.hasOwnIcon));
+    return 0;
+}
+
+// The titles of the windows, as one value: separated by "|".
+std::string titles(const std::vector<std::uintptr_t>& windows)
+{
+    std::string joined;
+    for (const std::uintptr_t window : windows) {
+        joined += (joined.empty() ? "" : "|") + testing_support::windowFacts(window).titleUtf8;
+    }
+    return joined;
+}
+
+int taskbar(const std::string& title)
+{
+    HWND found = FindWindowW(nullptr, wide_text::fromBytes(title).c_str());
+    if (found == nullptr) {
+        return 1;
+    }
+    const auto window = reinterpret_cast<std::uintptr_t>(found);
+    const unsigned long process = testing_support::processOf(window);
+    say("taskbar", titles(testing_support::taskbarWindows(process)));
+    const std::uintptr_t owner = testing_support::windowFacts(window).owner;
+    say("owner", owner != 0 ? testing_support::windowFacts(owner).titleUtf8 : std::string());
     return 0;
 }
 
@@ -175,6 +202,9 @@ int wmain(int argc, wchar_t** argv)
     const std::string argument = wide_text::toBytes(argv[2]);
     if (command == "window") {
         return window(argument);
+    }
+    if (command == "taskbar") {
+        return taskbar(argument);
     }
     if (command == "box") {
         return box(argument);

@@ -19,7 +19,8 @@ the driver's own (a copy of a prepared prefix, with its own server, on the
 driver's X server), and the checks are those that concern the program
 rather than Wine: its title, the client's size, the outer rectangle and the
 frame as the system has them (asked of a helper program in the same
-session, since the X side shows only Wine's mapping of them), the panes
+session, since the X side shows only Wine's mapping of them), the one
+taskbar button under the application's title, the panes
 before and after Space, Enter and a click, both ways of closing and a quit
 posted to the program's thread by another program, the system's error box
 of a build with a damaged form and of a build that runs out of graphics
@@ -88,6 +89,7 @@ def wine_checks(args):
         window_checks.TITLE_WINE,
         window_checks.SIZE,
         window_checks.OUTER_RECT_WINE,
+        window_checks.TASKBAR_WINE,
         *CLICK_AND_CLOSING,
         closing_checks.QUIT_POSTED,
         error_box_checks.DAMAGED_FORM_WINE,

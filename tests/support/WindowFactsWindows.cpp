@@ -62,6 +62,59 @@ WindowFacts windowFacts(std::uintptr_t native)
     return facts;
 }
 
+namespace {
+
+std::vector<HWND> visibleTopLevelWindows(DWORD processId)
+{
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{processId, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == search->process && IsWindowVisible(window)) {
+                search->found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool isToolWindow(HWND window)
+{
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+}
+
+} // namespace
+
+std::vector<std::uintptr_t> taskbarWindows(unsigned long processId)
+{
+    std::vector<std::uintptr_t> windows;
+    for (HWND window : visibleTopLevelWindows(processId)) {
+        const bool appWindow = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
+        if (!isToolWindow(window) && (GetWindow(window, GW_OWNER) == nullptr || appWindow)) {
+            windows.push_back(reinterpret_cast<std::uintptr_t>(window));
+        }
+    }
+    return windows;
+}
+
+unsigned long processOf(std::uintptr_t window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(handleOf(window), &process);
+    return process;
+}
+
+unsigned long currentProcessId()
+{
+    return GetCurrentProcessId();
+}
+
 std::uint32_t windowPixel(std::uintptr_t native, int x, int y)
 {
     HWND window = handleOf(native);
@@ -124,6 +177,59 @@ bool sendToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(handleOf(window), message, wParam, lParam, SMTO_NORMAL, timeoutMs,
                                &result) != 0;
+}
+
+void activate(std::uintptr_t window)
+{
+    SetActiveWindow(handleOf(window));
+}
+
+std::uintptr_t activeWindow()
+{
+    return reinterpret_cast<std::uintptr_t>(GetActiveWindow());
+}
+
+void enableWindow(std::uintptr_t window, bool enable)
+{
+    EnableWindow(handleOf(window), enable ? TRUE : FALSE);
+}
+
+void sendDensityChange(std::uintptr_t window, int dotsPerInch, int left, int top, int right,
+                       int bottom)
+{
+    RECT suggested{left, top, right, bottom};
+    SendMessageW(handleOf(window), WM_DPICHANGED, MAKEWPARAM(dotsPerInch, dotsPerInch),
+                 reinterpret_cast<LPARAM>(&suggested));
+}
+
+bool askScaledSize(std::uintptr_t window, int dotsPerInch, int& width, int& height)
+{
+    SIZE size{width, height};
+    const LRESULT answered =
+        SendMessageW(handleOf(window), WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dotsPerInch),
+                     reinterpret_cast<LPARAM>(&size));
+    width = size.cx;
+    height = size.cy;
+    return answered != 0;
+}
+
+void outerSizeFor(std::uintptr_t window, int dotsPerInch, int clientWidth, int clientHeight,
+                  int& width, int& height)
+{
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    HWND handle = handleOf(window);
+    const auto style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
+    const auto extended = static_cast<DWORD>(GetWindowLongW(handle, GWL_EXSTYLE));
+    RECT outer{0, 0, clientWidth, clientHeight};
+    if (adjust != nullptr) {
+        adjust(&outer, style, FALSE, extended, static_cast<UINT>(dotsPerInch));
+    } else {
+        AdjustWindowRectEx(&outer, style, FALSE, extended);
+    }
+    width = outer.right - outer.left;
+    height = outer.bottom - outer.top;
 }
 
 void postToThread(unsigned long threadId, unsigned message)

@@ -40,6 +40,15 @@ struct WindowFacts {
 
 WindowFacts windowFacts(std::uintptr_t window);
 
+// The process's visible top-level windows that have a button on the taskbar
+// and an entry in the task switcher (Alt+Tab), by the system's documented
+// rule for both: not a tool window, and unowned or marked as an application
+// window. In the system's order, topmost first.
+std::vector<std::uintptr_t> taskbarWindows(unsigned long processId);
+// The process a window belongs to.
+unsigned long processOf(std::uintptr_t window);
+unsigned long currentProcessId();
+
 // A pixel of the window's client as it shows it, 0x00BBGGRR.
 std::uint32_t windowPixel(std::uintptr_t window, int x, int y);
 
@@ -58,6 +67,27 @@ void postToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam
 // be handled, at most timeoutMs; false when it was not handled in time.
 bool sendToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam,
                   std::intptr_t lParam, unsigned timeoutMs);
+
+// Makes the window the active one of this thread, as the system does when
+// the user chooses it (on the taskbar, say); and which window is active now.
+void activate(std::uintptr_t window);
+std::uintptr_t activeWindow();
+// Enables or disables the window, as a modal box does its owner.
+void enableWindow(std::uintptr_t window, bool enable);
+
+// The system moving the window to a screen of another density: the message
+// it sends, with the place it suggests there (outer rectangle, screen
+// coordinates).
+void sendDensityChange(std::uintptr_t window, int dotsPerInch, int left, int top, int right,
+                       int bottom);
+// The system's question before such a move, with the size the window has
+// now; true with the outer size the window answered, false when it left the
+// size to the system (width and height then as they were).
+bool askScaledSize(std::uintptr_t window, int dotsPerInch, int& width, int& height);
+// The outer size the system gives a window of this one's styles around a
+// client of the given size, with its frame at the given density.
+void outerSizeFor(std::uintptr_t window, int dotsPerInch, int clientWidth, int clientHeight,
+                  int& width, int& height);
 
 // Posts a message to a thread's queue, as another program would.
 void postToThread(unsigned long threadId, unsigned message);

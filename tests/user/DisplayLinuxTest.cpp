@@ -501,6 +501,57 @@ TEST_F(LinuxDisplay, ShownWindowIsWhereItsParamsPutIt)
     EXPECT_EQ(focused, window);
 }
 
+// A dialog resized keeps its place, and its size hints stay those of a
+// window that cannot be resized, at the new size: the window manager would
+// otherwise hold it to the old one.
+TEST_F(LinuxDisplay, AResizedDialogKeepsItsPlaceAndStaysFixedAtItsNewSize)
+{
+    TopLevelWindowParams params = windowParams(37, 55);
+    params.dialog = true;
+    createAndShow(mainWindow, params);
+    const Window window = xWindow(mainWindow);
+    display_->resizeWindow(mainWindow, 711, 494);
+    syncDisplay();
+
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(probe(), window, &attributes));
+    EXPECT_EQ(attributes.width, 711);
+    EXPECT_EQ(attributes.height, 494);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    ASSERT_TRUE(
+        XTranslateCoordinates(probe(), window, DefaultRootWindow(probe()), 0, 0, &x, &y, &child));
+    EXPECT_EQ(x, 37);
+    EXPECT_EQ(y, 55);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(probe(), window, &hints, &supplied));
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ(hints.min_width, 711);
+    EXPECT_EQ(hints.max_width, 711);
+    EXPECT_EQ(hints.min_height, 494);
+    EXPECT_EQ(hints.max_height, 494);
+    EXPECT_EQ(hints.x, 37) << "the other hints stay";
+    EXPECT_EQ(hints.win_gravity, NorthWestGravity);
+}
+
+TEST_F(LinuxDisplay, AResizedNormalWindowGetsNoSizeLimits)
+{
+    createAndShow(mainWindow);
+    const Window window = xWindow(mainWindow);
+    display_->resizeWindow(mainWindow, 300, 200);
+    syncDisplay();
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(probe(), window, &attributes));
+    EXPECT_EQ(attributes.width, 300);
+    EXPECT_EQ(attributes.height, 200);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(probe(), window, &hints, &supplied));
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), 0);
+}
+
 TEST_F(LinuxDisplay, ClientOriginIsWhereTheServerHasTheClient)
 {
     POINT origin{-1, -1};

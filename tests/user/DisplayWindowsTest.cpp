@@ -1,7 +1,9 @@
 // The Windows display against the system's own windows (under Wine, on an
 // X server of the test harness's own): the frame each kind of window gets,
-// what a present shows, the system's input and focus as the window layer's
-// events, the waits that sent messages end, and a quit from outside.
+// the application's window that stands for them on the taskbar, what a
+// present shows, the system's input and focus as the window layer's events,
+// the changes of scheme and density, the waits that sent messages end, and a
+// quit from outside.
 
 #include "platform/user/DisplayWindows.h"
 
@@ -39,6 +41,7 @@ TopLevelWindowParams mainWindowParams()
 {
     TopLevelWindowParams params;
     params.titleUtf8 = "Odejmowanie bitmap. Łódź";
+    params.applicationTitleUtf8 = "odejmowanie Łódź";
     params.left = 264;
     params.top = 155;
     params.clientWidth = clientWidth;
@@ -148,6 +151,19 @@ protected:
         return events;
     }
 
+    // Takes events until the condition holds, or gives up after a few
+    // seconds; whether it holds.
+    bool takeWhileNot(const std::function<bool()>& condition)
+    {
+        std::vector<DisplayEvent> events;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            display->takeEvents(events, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return condition();
+    }
+
     // Shows the main window and takes what showing it brings, its first
     // paint among it.
     void showMain()
@@ -194,10 +210,12 @@ TEST_F(WindowsDisplay, ADialogHasACloseOnlyFrameAtItsPlaceAroundItsClient)
     EXPECT_FALSE(facts.minimizeBox);
     EXPECT_FALSE(facts.maximizeBox);
     EXPECT_TRUE(facts.dialogFrame);
-    EXPECT_TRUE(facts.taskbarButton);
+    // Its taskbar button is the application window's, which owns it.
+    EXPECT_FALSE(facts.taskbarButton);
     EXPECT_FALSE(facts.hasOwnIcon);
     EXPECT_TRUE(facts.hasClassIcon);
-    EXPECT_EQ(facts.owner, 0u);
+    EXPECT_NE(facts.owner, 0u);
+    EXPECT_EQ(facts.owner, display->applicationWindow());
     EXPECT_EQ(facts.titleUtf8, "Odejmowanie bitmap. Łódź");
     EXPECT_EQ(facts.outerLeft, 264);
     EXPECT_EQ(facts.outerTop, 155);
@@ -211,6 +229,107 @@ TEST_F(WindowsDisplay, ADialogHasACloseOnlyFrameAtItsPlaceAroundItsClient)
     EXPECT_TRUE(windowFacts(native).visible);
     display->hideWindow(mainWindow);
     EXPECT_FALSE(windowFacts(native).visible);
+}
+
+// The program is one button on the taskbar, under the application's title,
+// shown while a window of it is: the application window's, which has no
+// size, so that nothing of it is ever seen, and the class's icon.
+TEST_F(WindowsDisplay, TheApplicationsWindowIsTheProgramsTaskbarButtonUnderItsTitle)
+{
+    const std::uintptr_t application = display->applicationWindow();
+    ASSERT_NE(application, 0u);
+    const unsigned long process = testing_support::currentProcessId();
+    EXPECT_TRUE(testing_support::taskbarWindows(process).empty()) << "nothing is shown yet";
+
+    TopLevelWindowParams boxParams = mainWindowParams();
+    boxParams.iconArgb.clear();
+    ASSERT_TRUE(display->createWindow(ownedWindow, mainWindow, boxParams));
+    showMain();
+    display->showWindow(ownedWindow);
+    EXPECT_EQ(testing_support::taskbarWindows(process), std::vector<std::uintptr_t>{application});
+    const WindowFacts facts = windowFacts(application);
+    EXPECT_EQ(facts.titleUtf8, "odejmowanie Łódź");
+    EXPECT_TRUE(facts.visible);
+    EXPECT_EQ(facts.outerRight - facts.outerLeft, 0);
+    EXPECT_EQ(facts.outerBottom - facts.outerTop, 0);
+    EXPECT_EQ(facts.owner, 0u);
+    EXPECT_TRUE(facts.hasClassIcon);
+
+    // Hidden, the program leaves the taskbar.
+    display->hideWindow(ownedWindow);
+    display->hideWindow(mainWindow);
+    EXPECT_FALSE(windowFacts(application).visible);
+    EXPECT_TRUE(testing_support::taskbarWindows(process).empty());
+}
+
+TEST_F(WindowsDisplay, WithoutAnApplicationTitleTheTaskbarShowsTheWindowsTitle)
+{
+    display->destroyWindow(mainWindow);
+    TopLevelWindowParams params = mainWindowParams();
+    params.applicationTitleUtf8.clear();
+    ASSERT_TRUE(display->createWindow(mainWindow, HWND{}, params));
+    EXPECT_EQ(windowFacts(display->applicationWindow()).titleUtf8, "Odejmowanie bitmap. Łódź");
+}
+
+// The application's window goes with the last window it owns, and a later
+// window has a new one.
+TEST_F(WindowsDisplay, TheApplicationsWindowGoesWithTheLastWindowItOwns)
+{
+    TopLevelWindowParams params = mainWindowParams();
+    params.iconArgb.clear();
+    ASSERT_TRUE(display->createWindow(ownedWindow, HWND{}, params));
+    const std::uintptr_t application = display->applicationWindow();
+    EXPECT_EQ(windowFacts(display->nativeWindow(ownedWindow)).owner, application);
+
+    display->destroyWindow(mainWindow);
+    EXPECT_TRUE(windowFacts(application).exists) << "it still owns a window";
+    display->destroyWindow(ownedWindow);
+    EXPECT_FALSE(windowFacts(application).exists);
+    EXPECT_EQ(display->applicationWindow(), 0u);
+
+    ASSERT_TRUE(display->createWindow(mainWindow, HWND{}, mainWindowParams()));
+    EXPECT_NE(display->applicationWindow(), 0u);
+    EXPECT_EQ(windowFacts(display->nativeWindow(mainWindow)).owner, display->applicationWindow());
+}
+
+// Chosen on the taskbar or in the task switcher, the application's window
+// is activated by the system; the program's own window takes over at once,
+// or, where a box keeps that one disabled, the box.
+TEST_F(WindowsDisplay, ChosenOnTheTaskbarTheProgramActivatesItsWindow)
+{
+    showMain();
+    const std::uintptr_t application = display->applicationWindow();
+    testing_support::activate(application);
+    EXPECT_TRUE(takeWhileNot([&] { return testing_support::activeWindow() == native; }))
+        << "active: " << testing_support::activeWindow();
+
+    TopLevelWindowParams boxParams = mainWindowParams();
+    boxParams.iconArgb.clear();
+    boxParams.left = 400;
+    ASSERT_TRUE(display->createWindow(ownedWindow, mainWindow, boxParams));
+    const std::uintptr_t box = display->nativeWindow(ownedWindow);
+    display->showWindow(ownedWindow);
+    testing_support::enableWindow(native, false);
+    testing_support::activate(application);
+    EXPECT_TRUE(takeWhileNot([&] { return testing_support::activeWindow() == box; }))
+        << "active: " << testing_support::activeWindow();
+    testing_support::enableWindow(native, true);
+}
+
+// "Close window" on the taskbar closes the application's window: each
+// window it stands for is asked to close, as from its close button.
+TEST_F(WindowsDisplay, ClosedFromTheTaskbarEveryWindowItStandsForIsAskedToClose)
+{
+    TopLevelWindowParams params = mainWindowParams();
+    params.iconArgb.clear();
+    ASSERT_TRUE(display->createWindow(ownedWindow, mainWindow, params));
+    testing_support::postToWindow(display->applicationWindow(), WM_CLOSE, 0, 0);
+    const std::vector<DisplayEvent> closes =
+        ofKinds(takeUntil([](const DisplayEvent& e) { return e.kind == Kind::CloseRequest; }),
+                {Kind::CloseRequest});
+    ASSERT_EQ(closes.size(), 1u) << "not the box its main window owns";
+    EXPECT_EQ(closes[0].window, toDisplayId(mainWindow));
+    EXPECT_TRUE(windowFacts(display->applicationWindow()).exists);
 }
 
 TEST_F(WindowsDisplay, AnOwnedWindowBelongsToItsOwnerAndHasNoTaskbarButton)
@@ -491,6 +610,94 @@ TEST_F(WindowsDisplay, AQuitFromOutsideIsACloseRequestOfEveryWindow)
     ASSERT_EQ(closes.size(), 2u);
     EXPECT_EQ(closes[0].window, toDisplayId(mainWindow));
     EXPECT_EQ(closes[1].window, toDisplayId(ownedWindow));
+}
+
+// A colour scheme or another setting of the look changed: every top-level
+// window hears of it, and the window layer one repaint of everything.
+TEST_F(WindowsDisplay, ASchemeChangeIsOneRepaintOfEverything)
+{
+    TopLevelWindowParams params = mainWindowParams();
+    params.iconArgb.clear();
+    ASSERT_TRUE(display->createWindow(ownedWindow, HWND{}, params));
+    for (const unsigned message :
+         {0x0015u /* WM_SYSCOLORCHANGE */, 0x001Au /* WM_SETTINGCHANGE */}) {
+        SCOPED_TRACE(message);
+        for (const HWND window : {mainWindow, ownedWindow}) {
+            testing_support::sendToWindow(display->nativeWindow(window), message, 0, 0, 5000);
+        }
+        const std::vector<DisplayEvent> changes = ofKinds(input(), {Kind::SchemeChanged});
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].window, 0u);
+    }
+}
+
+// The system moves the window to a screen of another density: it takes the
+// place suggested there at once, and the window layer hears of the density.
+TEST_F(WindowsDisplay, ADensityChangeTakesTheSuggestedPlaceAndIsReported)
+{
+    testing_support::sendDensityChange(native, 144, 300, 200, 1100, 800);
+    const WindowFacts facts = windowFacts(native);
+    EXPECT_EQ(facts.outerLeft, 300);
+    EXPECT_EQ(facts.outerTop, 200);
+    EXPECT_EQ(facts.outerRight, 1100);
+    EXPECT_EQ(facts.outerBottom, 800);
+    const std::vector<DisplayEvent> changes = ofKinds(input(), {Kind::DensityChanged});
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].window, toDisplayId(mainWindow));
+    EXPECT_EQ(changes[0].dotsPerInch, 144);
+}
+
+// Asked beforehand what size the window will take there: the client the
+// window layer answers, in the frame the window has at that density; with
+// no answer, the system's own proportional size.
+TEST_F(WindowsDisplay, TheSizeAtAnotherDensityIsTheWindowLayersClientInThatFrame)
+{
+    std::vector<int> asked;
+    display->setClientSizeAtDensity([&asked](DisplayWindowId window, int dpi, int& w, int& h) {
+        asked.push_back(dpi);
+        if (window != toDisplayId(mainWindow)) {
+            return false;
+        }
+        w = 711;
+        h = 494;
+        return true;
+    });
+    int width = 1;
+    int height = 2;
+    ASSERT_TRUE(testing_support::askScaledSize(native, 144, width, height));
+    int frameWidth = 0;
+    int frameHeight = 0;
+    testing_support::outerSizeFor(native, 144, 711, 494, frameWidth, frameHeight);
+    EXPECT_EQ(width, frameWidth);
+    EXPECT_EQ(height, frameHeight);
+    EXPECT_GT(width, 711);
+    EXPECT_EQ(asked, std::vector<int>{144});
+
+    TopLevelWindowParams params = mainWindowParams();
+    params.iconArgb.clear();
+    ASSERT_TRUE(display->createWindow(ownedWindow, HWND{}, params));
+    width = 1;
+    height = 2;
+    EXPECT_FALSE(
+        testing_support::askScaledSize(display->nativeWindow(ownedWindow), 144, width, height));
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(height, 2);
+}
+
+TEST_F(WindowsDisplay, AResizeGivesTheClientItsSizeAndKeepsTheOuterCorner)
+{
+    display->resizeWindow(mainWindow, 711, 494);
+    WindowFacts facts = windowFacts(native);
+    EXPECT_EQ(facts.clientWidth, 711);
+    EXPECT_EQ(facts.clientHeight, 494);
+    EXPECT_EQ(facts.outerLeft, 264);
+    EXPECT_EQ(facts.outerTop, 155);
+    display->resizeWindow(mainWindow, clientWidth, clientHeight);
+    facts = windowFacts(native);
+    EXPECT_EQ(facts.clientWidth, clientWidth);
+    EXPECT_EQ(facts.clientHeight, clientHeight);
+    EXPECT_EQ(facts.outerLeft, 264);
+    EXPECT_EQ(facts.outerTop, 155);
 }
 
 TEST_F(WindowsDisplay, ADestroyedWindowIsGoneAndForgotten)

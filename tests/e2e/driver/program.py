@@ -52,12 +52,16 @@ class Program:
         return f" (the program {state}" + (f"; stderr: {err[-400:]}" if err else "") + ")"
 
     def wait_window(self, title, deadline=DEADLINE):
-        """Waits until the program shows a window with this title."""
+        """Waits until the program shows a window with this title. Under Wine
+        the application's window, which has the application's title, as the
+        error box has, and no size, shows as 1 x 1 pixel: it is not one the
+        user sees, and not the one looked for."""
         def shown():
             if self.process.poll() is not None:
                 return None
             for window in self.session.windows_of(self.pid):
-                if window.name == title and window.viewable:
+                if (window.name == title and window.viewable
+                        and (window.width, window.height) != (1, 1)):
                     return window
             return None
         window = poll_until(shown, deadline)

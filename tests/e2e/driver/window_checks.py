@@ -1,8 +1,10 @@
 """The window as the window manager and the system see it: its title and
 icon, its hints, its type, class and process, its size and its place. On
 Linux from the X properties; under Wine, where the X side is Wine's mapping,
-the title and icon from X and the frame from the system."""
+the title and icon from X, and the frame and the taskbar button from the
+system."""
 
+import os
 import re
 
 from .common import CheckFailed
@@ -161,6 +163,24 @@ def outer_rect_wine(context):
         return f"outer {right - left}x{bottom - top}+{left}+{top}; {mapped}"
 
 
+def taskbar_wine(context):
+    """The program is one button on the taskbar and one entry in the task
+    switcher, under the application's title, which names the program there
+    as it captions the error box: the application's window's, which owns
+    the main window."""
+    with context.program() as app:
+        app.wait_main_window()
+        facts = context.session.probe("taskbar", MAIN_TITLE)
+        if facts is None:
+            raise CheckFailed(f"the system knows no window {MAIN_TITLE!r}")
+        title = os.path.splitext(os.path.basename(context.args.program))[0]
+        expected = {"taskbar": title, "owner": title}
+        wrong = {k: facts.get(k) for k, v in expected.items() if facts.get(k) != v}
+        if wrong:
+            raise CheckFailed(f"the taskbar does not show the program as {title!r}: {wrong}")
+        return f"one button, {title!r}, owning {MAIN_TITLE!r}"
+
+
 TITLE = Check("title", title)
 SIZE_HINTS = Check("WM_NORMAL_HINTS", size_hints)
 FRAME_HINTS = Check("_MOTIF_WM_HINTS", frame_hints)
@@ -171,3 +191,4 @@ POSITION = Check("position", position)
 TITLE_WINE = Check("title and icon", title_wine)
 OUTER_RECT_WINE = Check("the outer rectangle and the frame, as the system has them",
                         outer_rect_wine)
+TASKBAR_WINE = Check("one taskbar button, under the application's title", taskbar_wine)
