@@ -20,6 +20,8 @@ public:
         int presentCount = 0;
         // The area of the last present.
         RECT lastPresented;
+        // How many pixels the presents have sent in all.
+        long presentedPixels = 0;
         // How often the window layer resized the client.
         int resizeCount = 0;
     };
@@ -97,6 +99,9 @@ public:
                clientSizeAtDensity_(toDisplayId(window), dotsPerInch, width, height);
     }
 
+    // How often the window layer asked for a window to have the focus.
+    int focusRequests() const { return focusRequests_; }
+
     // Presents whose area broke their contract (reaching past the window's
     // pixels, or empty): a screen would show what lies past the buffer,
     // this display refuses them and counts them for the tests to see.
@@ -114,5 +119,6 @@ private:
     int dotsPerInch_ = 96;
     ClientSizeAtDensity clientSizeAtDensity_;
     int refusedPresents_ = 0;
+    int focusRequests_ = 0;
     bool lost_ = false;
 };

@@ -4,7 +4,8 @@
 
 // The message queue and its pump. Posted messages and the display's input
 // come first, in order; a paint message is made only when nothing else is
-// waiting. Messages for a window go with it.
+// waiting, and what has been painted is shown once no paint is due either.
+// Messages for a window go with it.
 
 namespace window_layer {
 
@@ -94,7 +95,12 @@ bool PeekMessage(MSG& message)
         // Some events make no message (a move over nothing); keep going
         // while the display has more.
         if (!pumpDisplay(false).gotEvents) {
-            return makePaintMessage(message);
+            if (makePaintMessage(message)) {
+                return true;
+            }
+            // Nothing more is due: what was painted or exposed is shown.
+            presentPending();
+            return false;
         }
     }
 }
