@@ -8,6 +8,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TextMeasure.h"
 #include "platform/gdi/CodePage.h"
+#include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/Text.h"
 #include "platform/graphics/TCanvas.h"
 
@@ -35,6 +36,22 @@ std::string resourceNameOf(std::string_view className)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return name;
+}
+
+// The colour the form's background is painted in, as 0x00RRGGBB, for a
+// display to show beyond the client where its window is made larger: the
+// colour a new device context gives the reference (a palette index its
+// default palette's entry, any other top byte the low 24 bits).
+std::uint32_t paintedRgb(TColor color)
+{
+    COLORREF resolved = ColorToRGB(color);
+    if (resolved >> 24 == 1) {
+        const std::span<const COLORREF> palette = defaultPalette();
+        const std::size_t index = resolved & 0xFFFFu;
+        resolved = index < palette.size() ? palette[index] : palette[0];
+    }
+    return static_cast<std::uint32_t>(GetRValue(resolved)) << 16 |
+           static_cast<std::uint32_t>(GetGValue(resolved)) << 8 | GetBValue(resolved);
 }
 
 } // namespace
@@ -243,6 +260,7 @@ WindowParams TForm::CreateParams()
     topLevel.clientHeight = clientHeight_;
     topLevel.dialog = borderStyle_ == TFormBorderStyle::bsDialog;
     topLevel.programName = Application->Title();
+    topLevel.backgroundRgb = paintedRgb(Color());
     topLevel.applicationTitleUtf8 = CodePage::centralEuropean().toUtf8(Application->Title());
     const IconPixels& icon = Application->Icon();
     topLevel.iconWidth = icon.width;

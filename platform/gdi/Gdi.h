@@ -9,8 +9,9 @@
 // They report failure the usual way, by a null handle, false or
 // CLR_INVALID, and never throw; the classes above raise the exceptions.
 //
-// The display this layer draws for has 32 bits per pixel, so a
-// display-compatible bitmap holds every 24-bit colour exactly.
+// A display-compatible bitmap has 32 bits per pixel whatever the display
+// has, so it holds every 24-bit colour exactly; showing the pixels reduces
+// them to what the display holds.
 
 // Creates a bitmap in the display's format, filled black. The device
 // context only stands for "the display": every context here is compatible

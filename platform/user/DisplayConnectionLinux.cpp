@@ -3,6 +3,7 @@
 
 #include "platform/user/DisplayPrivateLinux.h"
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,7 @@ constexpr std::array<const char*, atomCount> atomNames = {
     "text/uri-list",
     // Where a drop's list of files is delivered, on the target window.
     "ODEJMOWANIE_DROP",
+    "COMPOUND_TEXT",
 };
 
 struct DatabaseDeleter {
@@ -101,16 +103,35 @@ int readDpi(Display* display)
     return parseDpi(value.addr);
 }
 
-int bitsPerPixelOfDepth(Display* display, int depth)
+// Atoms in one round trip, however many.
+void internAtoms(Display* display, std::array<Atom, atomCount>& atoms)
 {
-    int count = 0;
-    const XMemory<XPixmapFormatValues> formats(XListPixmapFormats(display, &count));
-    for (int i = 0; i < count; ++i) {
-        if (formats.get()[i].depth == depth) {
-            return formats.get()[i].bits_per_pixel;
-        }
+    // XInternAtoms only reads the names.
+    std::array<char*, atomCount> names{};
+    for (std::size_t i = 0; i < atomCount; ++i) {
+        names[i] = const_cast<char*>(atomNames[i]);
     }
-    return 0;
+    XInternAtoms(display, names.data(), static_cast<int>(atomCount), False, atoms.data());
+}
+
+// Fewer bits than 15 show the pictures as little more than noise; and where
+// such a visual is not the default one (Xvfb's 8-bit true colour beside its
+// default colour map), it shows right only while its colour map is
+// installed, which on a display of one hardware map takes the others'
+// colours away.
+constexpr int minimumDepth = 15;
+
+// 0 for the first visual to prefer, 1 for the next, and so on.
+int visualRank(const XVisualInfo& info, VisualID defaultVisual)
+{
+    int rank = info.c_class == TrueColor ? 0 : 4;
+    if (info.visualid != defaultVisual) {
+        rank += 2;
+    }
+    if (info.depth != 24) {
+        rank += 1;
+    }
+    return rank;
 }
 
 } // namespace
@@ -124,9 +145,7 @@ DisplayConnectionLinux::DisplayConnectionLinux(DisplayHandle connection)
     : display(std::move(connection)), screen(DefaultScreen(display.get())),
       root(RootWindow(display.get(), screen)), dpi(readDpi(display.get()))
 {
-    for (std::size_t i = 0; i < atomCount; ++i) {
-        atoms[i] = XInternAtom(display.get(), atomNames[i], False);
-    }
+    internAtoms(display.get(), atoms);
 }
 
 DisplayConnectionLinux::~DisplayConnectionLinux()
@@ -145,27 +164,109 @@ DisplayConnectionLinux::~DisplayConnectionLinux()
     }
 }
 
+int display_linux::bitsPerPixelOf(std::span<const XPixmapFormatValues> formats, int depth)
+{
+    for (const XPixmapFormatValues& format : formats) {
+        if (format.depth == depth) {
+            return format.bits_per_pixel;
+        }
+    }
+    return 0;
+}
+
+const XVisualInfo* display_linux::pickVisual(std::span<const XVisualInfo> visuals,
+                                             std::span<const XPixmapFormatValues> formats,
+                                             VisualID defaultVisual)
+{
+    const XVisualInfo* best = nullptr;
+    for (const XVisualInfo& info : visuals) {
+        if ((info.c_class != TrueColor && info.c_class != DirectColor) ||
+            info.depth < minimumDepth ||
+            !PixelFormatLinux::supports(info.red_mask, info.green_mask, info.blue_mask, info.depth,
+                                        bitsPerPixelOf(formats, info.depth))) {
+            continue;
+        }
+        if (best == nullptr) {
+            best = &info;
+            continue;
+        }
+        const int rank = visualRank(info, defaultVisual);
+        const int bestRank = visualRank(*best, defaultVisual);
+        if (rank < bestRank || (rank == bestRank && info.depth > best->depth)) {
+            best = &info;
+        }
+    }
+    return best;
+}
+
 bool DisplayConnectionLinux::chooseVisual()
 {
-    XVisualInfo info{};
-    if (!XMatchVisualInfo(display.get(), screen, surfaceDepth, TrueColor, &info)) {
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    int count = 0;
+    const XMemory<XVisualInfo> visuals(
+        XGetVisualInfo(display.get(), VisualScreenMask, &wanted, &count));
+    int formatCount = 0;
+    const XMemory<XPixmapFormatValues> formats(XListPixmapFormats(display.get(), &formatCount));
+    if (!visuals || !formats) {
         return false;
     }
+    const std::span<const XPixmapFormatValues> formatList(formats.get(),
+                                                          static_cast<std::size_t>(formatCount));
+    const XVisualInfo* chosen =
+        pickVisual(std::span<const XVisualInfo>(visuals.get(), static_cast<std::size_t>(count)),
+                   formatList, XVisualIDFromVisual(DefaultVisual(display.get(), screen)));
+    if (chosen == nullptr) {
+        return false;
+    }
+    useVisual(*chosen, bitsPerPixelOf(formatList, chosen->depth));
+    return true;
+}
+
+void DisplayConnectionLinux::useVisual(const XVisualInfo& info, int bitsPerPixel)
+{
     visual = info.visual;
-    red = Channel(info.red_mask);
-    green = Channel(info.green_mask);
-    blue = Channel(info.blue_mask);
-    surfaceIsNative = bitsPerPixelOfDepth(display.get(), surfaceDepth) == 32 &&
-                      info.red_mask == 0xFF0000 && info.green_mask == 0xFF00 &&
-                      info.blue_mask == 0xFF;
+    depth = info.depth;
+    format.emplace(info.red_mask, info.green_mask, info.blue_mask, bitsPerPixel);
+    if (info.c_class == DirectColor) {
+        // Direct colour looks each channel up in a colour map; with linear
+        // ramps in a map of its own it shows what true colour would.
+        colormap = XCreateColormap(display.get(), root, visual, AllocAll);
+        ownsColormap = true;
+        installRamps(info);
+        return;
+    }
     if (visual == DefaultVisual(display.get(), screen)) {
         colormap = DefaultColormap(display.get(), screen);
-        return true;
+        return;
     }
     // A window of another visual than the root's needs a colormap of it.
     colormap = XCreateColormap(display.get(), root, visual, AllocNone);
     ownsColormap = true;
-    return true;
+}
+
+void DisplayConnectionLinux::installRamps(const XVisualInfo& info)
+{
+    // Entry i of each channel gets the intensity i of the channel's bits.
+    const auto place = [](unsigned long mask, int i, unsigned short& intensity, char& flags,
+                          char flag, unsigned long& pixel) {
+        const int shift = std::countr_zero(mask);
+        const unsigned long top = mask >> shift;
+        if (static_cast<unsigned long>(i) > top) {
+            return;
+        }
+        intensity = static_cast<unsigned short>(i * 65535UL / top);
+        flags = static_cast<char>(flags | flag);
+        pixel |= static_cast<unsigned long>(i) << shift;
+    };
+    std::vector<XColor> ramps(static_cast<std::size_t>(info.colormap_size));
+    for (int i = 0; i < info.colormap_size; ++i) {
+        XColor& entry = ramps[static_cast<std::size_t>(i)];
+        place(info.red_mask, i, entry.red, entry.flags, DoRed, entry.pixel);
+        place(info.green_mask, i, entry.green, entry.flags, DoGreen, entry.pixel);
+        place(info.blue_mask, i, entry.blue, entry.flags, DoBlue, entry.pixel);
+    }
+    XStoreColors(display.get(), colormap, ramps.data(), info.colormap_size);
 }
 
 DisplayConnectionLinux::NativeWindow* DisplayConnectionLinux::find(HWND handle)
@@ -204,7 +305,7 @@ std::unique_ptr<DisplayLinux> DisplayLinux::open(const char* displayName, std::s
     if (!connection->chooseVisual()) {
         if (failure != nullptr) {
             *failure = "The " + describeDisplay(DisplayString(connection->display.get())) +
-                       " has no 24-bit true-colour visual";
+                       " has no true-colour visual of 15 bits or more";
         }
         return nullptr;
     }

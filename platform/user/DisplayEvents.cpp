@@ -57,14 +57,15 @@ void translate(const DisplayEvent& event)
         return;
     }
     const HWND window = toHandle(event.window);
-    const Window* topLevel = find(window);
+    Window* topLevel = find(window);
     if (topLevel == nullptr) {
         return;
     }
     switch (event.kind) {
     case DisplayEvent::Kind::Expose:
-        // The back buffer still holds the pixels; only show them again.
-        present(*topLevel, toRect(event.area));
+        // The back buffer still holds the pixels; only show them again,
+        // once what is due to be painted has been.
+        presentLater(*topLevel, toRect(event.area));
         break;
     case DisplayEvent::Kind::MouseDown:
     case DisplayEvent::Kind::MouseUp:

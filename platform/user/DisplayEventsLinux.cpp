@@ -106,25 +106,9 @@ void DisplayConnectionLinux::translate(const XEvent& event, std::vector<DisplayE
         return;
     }
     switch (event.type) {
-    case Expose: {
-        const XExposeEvent& e = event.xexpose;
-        const RECT area{e.x, e.y, e.x + e.width, e.y + e.height};
-        const DisplayWindowId window = toDisplayId(handle);
-        // One area a window: later exposures join the first one still queued.
-        const auto queued = std::find_if(
-            events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
-            [&](const DisplayEvent& d) { return d.kind == exposeKind && d.window == window; });
-        if (queued != events.end()) {
-            queued->area = toDisplayArea(unite(toRect(queued->area), area));
-            return;
-        }
-        DisplayEvent added;
-        added.kind = exposeKind;
-        added.window = window;
-        added.area = toDisplayArea(area);
-        events.push_back(added);
+    case Expose:
+        addExpose(event.xexpose, handle, events, first);
         return;
-    }
     case ButtonPress:
     case ButtonRelease:
     case MotionNotify:
@@ -138,22 +122,15 @@ void DisplayConnectionLinux::translate(const XEvent& event, std::vector<DisplayE
         addClientMessage(event.xclient, handle, events);
         return;
     case FocusIn:
-    case FocusOut: {
-        // Focus moving within the window, or following the pointer while
-        // nobody holds it, is no change of the window's focus; nor is a
-        // keyboard grab (a window manager's key binding), which lends the
-        // keys elsewhere for a moment and leaves the focus where it was.
-        const XFocusChangeEvent& focus = event.xfocus;
-        if (focus.detail == NotifyInferior || focus.detail == NotifyPointer ||
-            focus.mode == NotifyGrab || focus.mode == NotifyUngrab) {
-            return;
-        }
-        DisplayEvent added;
-        added.kind = event.type == FocusIn ? focusInKind : focusOutKind;
-        added.window = toDisplayId(handle);
-        events.push_back(added);
+    case FocusOut:
+        noteFocus(event.xfocus, handle, events);
         return;
-    }
+    case ConfigureNotify:
+        if (NativeWindow* native = find(handle)) {
+            native->width = event.xconfigure.width;
+            native->height = event.xconfigure.height;
+        }
+        return;
     case SelectionNotify:
         addDroppedFiles(event.xselection, handle, events);
         return;
@@ -167,6 +144,51 @@ void DisplayConnectionLinux::translate(const XEvent& event, std::vector<DisplayE
     default:
         return;
     }
+}
+
+void DisplayConnectionLinux::addExpose(const XExposeEvent& expose, HWND handle,
+                                       std::vector<DisplayEvent>& events, std::size_t first)
+{
+    NativeWindow& native = *find(handle);
+    native.exposed = true;
+    const RECT exposed{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
+    // Beyond the client's pixels the background is all there is to show.
+    fillBeyondClient(native, exposed);
+    const RECT area = intersect(exposed, RECT{0, 0, native.clientWidth, native.clientHeight});
+    if (isEmpty(area)) {
+        return;
+    }
+    const DisplayWindowId window = toDisplayId(handle);
+    // One area a window: later exposures join the first one still queued.
+    const auto queued = std::find_if(
+        events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
+        [&](const DisplayEvent& d) { return d.kind == exposeKind && d.window == window; });
+    if (queued != events.end()) {
+        queued->area = toDisplayArea(unite(toRect(queued->area), area));
+        return;
+    }
+    DisplayEvent added;
+    added.kind = exposeKind;
+    added.window = window;
+    added.area = toDisplayArea(area);
+    events.push_back(added);
+}
+
+void DisplayConnectionLinux::noteFocus(const XFocusChangeEvent& focus, HWND handle,
+                                       std::vector<DisplayEvent>& events)
+{
+    // Focus moving within the window, or following the pointer while
+    // nobody holds it, is no change of the window's focus; nor is a
+    // keyboard grab (a window manager's key binding), which lends the keys
+    // elsewhere for a moment and leaves the focus where it was.
+    if (focus.detail == NotifyInferior || focus.detail == NotifyPointer ||
+        focus.mode == NotifyGrab || focus.mode == NotifyUngrab) {
+        return;
+    }
+    DisplayEvent added;
+    added.kind = focus.type == FocusIn ? focusInKind : focusOutKind;
+    added.window = toDisplayId(handle);
+    events.push_back(added);
 }
 
 void DisplayConnectionLinux::addPointer(const XEvent& event, HWND handle,
@@ -247,6 +269,7 @@ void DisplayConnectionLinux::noteMapped(HWND handle, bool mapped)
 {
     NativeWindow* native = find(handle);
     native->mapped = mapped;
+    native->exposed = false;
     if (mapped && native->wantsFocus) {
         takeFocus(*native);
     }

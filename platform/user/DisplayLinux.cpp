@@ -57,11 +57,14 @@ void DisplayLinux::resizeWindow(HWND window, int clientWidth, int clientHeight)
 
 void DisplayLinux::present(HWND window, const DisplayPixels& pixels, const RECT& area)
 {
-    // An unmapped window shows nothing, and mapping it exposes it, which
-    // presents it again. Its unmapping is also the first the server tells of
-    // a window another client destroys, so nothing is sent to it after.
+    // A window not yet exposed since it was mapped shows nothing, and its
+    // exposure presents it again: sending it the pixels before would send
+    // them twice (a window manager maps the client some time before its
+    // frame, which is when it shows). Its unmapping is also the first the
+    // server tells of a window another client destroys, so nothing is sent
+    // to it after.
     const DisplayConnectionLinux::NativeWindow* native = connection_->find(window);
-    if (native && native->mapped && !connection_->broken) {
+    if (native && native->mapped && native->exposed && !connection_->broken) {
         connection_->present(*native, pixels, area);
     }
 }

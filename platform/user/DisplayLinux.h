@@ -34,7 +34,8 @@ class DisplayConnectionLinux;
 class DisplayLinux final : public DisplayBackend {
 public:
     // Connects to the named display, or $DISPLAY for null. Returns null when
-    // no display can be opened or it offers no 24-bit true-colour visual;
+    // no display can be opened or it offers no true-colour visual of 15 bits
+    // or more (see pickVisual);
     // failure, if given, then gets one sentence that names the display tried
     // (or says that DISPLAY is not set, and how to run the program anyway).
     static std::unique_ptr<DisplayLinux> open(const char* displayName = nullptr,

@@ -5,6 +5,7 @@
 // tests, which speak Xlib to the same server.
 
 #include "platform/user/DisplayLinux.h"
+#include "platform/user/PixelFormatLinux.h"
 
 #include <array>
 #include <bit>
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,8 +40,6 @@ inline constexpr DisplayEvent::Kind focusOutKind = DisplayEvent::Kind::FocusOut;
 namespace display_linux {
 
 inline constexpr int defaultDpi = 96;
-// The depth of every window: 24-bit true colour.
-inline constexpr int surfaceDepth = 24;
 
 enum AtomId : std::size_t {
     wmProtocols,
@@ -64,6 +65,7 @@ enum AtomId : std::size_t {
     xdndActionCopy,
     textUriList,
     dropProperty,
+    compoundText,
     atomCount,
 };
 
@@ -77,21 +79,18 @@ struct XFreeDeleter {
 };
 template <typename T> using XMemory = std::unique_ptr<T, XFreeDeleter>;
 
-// Where one colour component lies in a pixel value of the visual.
-struct Channel {
-    int shift = 0;
-    int bits = 0;
-
-    explicit Channel(unsigned long mask)
-        : shift(mask ? std::countr_zero(mask) : 0), bits(std::popcount(mask))
-    {
-    }
-    unsigned long place(std::uint8_t value) const
-    {
-        const unsigned long top = (1UL << bits) - 1;
-        return (value * top + 127) / 255 << shift;
-    }
-};
+// The visual the windows are made in: of the screen's visuals, one of true
+// colour (or else of direct colour) of 15 bits or more whose pixels can be
+// written
+// (PixelFormatLinux::supports, with the bits a pixel of its depth takes);
+// the default visual first, which needs no colour map of its own, then
+// depth 24, whose pixels are the back buffer's own, then the deepest.
+// Null when there is none, as on a display of 8 bits.
+const XVisualInfo* pickVisual(std::span<const XVisualInfo> visuals,
+                              std::span<const XPixmapFormatValues> formats, VisualID defaultVisual);
+// The bits a pixel of the depth takes in an image, 0 for a depth the
+// display has no format for.
+int bitsPerPixelOf(std::span<const XPixmapFormatValues> formats, int depth);
 
 // How a message names a display: the X display ":0".
 std::string describeDisplay(const char* name);
@@ -111,21 +110,28 @@ public:
         Window window = 0;
         GC gc = nullptr;
         bool mapped = false;
+        // Since mapped, the server has exposed it: it shows on the screen,
+        // and what was presented before is shown again anyway.
+        bool exposed = false;
         // Take the keyboard focus as soon as the window is mapped.
         bool wantsFocus = false;
+        // The client's pixels, and the X window's size, which a window
+        // manager may make larger; what lies beyond the pixels is filled
+        // with the background.
+        int clientWidth = 0;
+        int clientHeight = 0;
+        int width = 0;
+        int height = 0;
     };
 
     display_linux::DisplayHandle display;
     int screen = 0;
     Window root = 0;
     Visual* visual = nullptr;
+    int depth = 0;
     Colormap colormap = 0;
     bool ownsColormap = false;
-    // Whether the surface's bytes are the visual's pixels as they are.
-    bool surfaceIsNative = false;
-    display_linux::Channel red{0};
-    display_linux::Channel green{0};
-    display_linux::Channel blue{0};
+    std::optional<PixelFormatLinux> format;
     std::array<Atom, display_linux::atomCount> atoms{};
     std::map<std::uint32_t, NativeWindow> windows;
     std::unordered_map<Window, HWND> handles;
@@ -158,6 +164,8 @@ public:
     ~DisplayConnectionLinux();
 
     bool chooseVisual();
+    void useVisual(const XVisualInfo& info, int bitsPerPixel);
+    void installRamps(const XVisualInfo& info);
     NativeWindow* find(HWND handle);
     const NativeWindow* find(HWND handle) const;
     HWND handleOf(Window window) const;
@@ -187,6 +195,7 @@ public:
     void present(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
     void putSurface(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
     void putConverted(const NativeWindow& native, const DisplayPixels& pixels, const RECT& area);
+    void fillBeyondClient(const NativeWindow& native, const RECT& area);
 
     // DisplayEventsLinux.cpp
     void drainQueue(std::vector<DisplayEvent>& events, std::size_t first);
@@ -196,6 +205,10 @@ public:
     void waitForInput();
     void translate(const XEvent& event, std::vector<DisplayEvent>& events, std::size_t first);
     void addPointer(const XEvent& event, HWND handle, std::vector<DisplayEvent>& events);
+    void addExpose(const XExposeEvent& expose, HWND handle, std::vector<DisplayEvent>& events,
+                   std::size_t first);
+    void noteFocus(const XFocusChangeEvent& focus, HWND handle, std::vector<DisplayEvent>& events);
+
     void addKey(const XKeyEvent& key, HWND handle, std::vector<DisplayEvent>& events);
     bool isAutoRepeat(const XKeyEvent& release);
     void addClientMessage(const XClientMessageEvent& message, HWND handle,

@@ -45,6 +45,10 @@ struct TopLevelWindowParams {
     // Takes files dropped on it (XdndAware on X, WS_EX_ACCEPTFILES on
     // Windows).
     bool acceptsFiles = false;
+    // The colour, as 0x00RRGGBB, that a display shows beyond the client's
+    // pixels where its window is made larger than the client (a window
+    // manager's full screen or tiling): the window's background.
+    std::uint32_t backgroundRgb = 0;
     // The application's title, in UTF-8, where the system names the running
     // program apart from its windows (the taskbar button on Windows); empty
     // to name it by the window's title.

@@ -4,6 +4,9 @@
 
 #include "platform/user/DisplayPrivateLinux.h"
 
+#include "platform/gdi/RectMath.h"
+#include "platform/user/TitlePropertyLinux.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +31,10 @@ constexpr long motifFunctionClose = 1L << 5;
 constexpr long motifDecorationBorder = 1L << 1;
 constexpr long motifDecorationTitle = 1L << 3;
 constexpr long motifDecorationMenu = 1L << 4;
+
+// Converted pixels go out in bands of about this many bytes, so that a
+// large area needs no copy of its whole size.
+constexpr std::size_t convertedBandBytes = 128 * 1024;
 
 // Images here always lie over memory that is not Xlib's: the surface itself
 // or a vector. XDestroyImage would free the data too, so it is let go first.
@@ -85,9 +92,17 @@ bool DisplayConnectionLinux::create(HWND handle, HWND owner, const TopLevelWindo
     attributes.event_mask = windowEventMask;
     const Window window = XCreateWindow(
         display.get(), root, params.left, params.top, static_cast<unsigned>(params.clientWidth),
-        static_cast<unsigned>(params.clientHeight), 0, surfaceDepth, InputOutput, visual,
+        static_cast<unsigned>(params.clientHeight), 0, depth, InputOutput, visual,
         CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
-    windows[handle.value] = NativeWindow{window, XCreateGC(display.get(), window, 0, nullptr)};
+    // The GC's foreground fills what lies beyond the client's pixels.
+    XGCValues values{};
+    values.foreground = format->pixelOfRgb(params.backgroundRgb);
+    NativeWindow native;
+    native.window = window;
+    native.gc = XCreateGC(display.get(), window, GCForeground, &values);
+    native.clientWidth = native.width = params.clientWidth;
+    native.clientHeight = native.height = params.clientHeight;
+    windows[handle.value] = native;
     handles[window] = handle;
     setHints(window, owner, params);
     // Where no window manager runs, the creation position is where it shows.
@@ -120,17 +135,13 @@ void DisplayConnectionLinux::setTitle(Window window, const std::string& titleUtf
     // The name a taskbar or an iconified window shows is the title too.
     setBytes(display.get(), window, atoms[netWmName], atoms[utf8String], titleUtf8);
     setBytes(display.get(), window, atoms[netWmIconName], atoms[utf8String], titleUtf8);
-    // WM_NAME and WM_ICON_NAME are Latin-1, or compound text where the
-    // title does not fit it; Xlib chooses and converts.
-    std::string title = titleUtf8;
-    char* list[] = {title.data()};
-    XTextProperty property{};
-    if (Xutf8TextListToTextProperty(display.get(), list, 1, XStdICCTextStyle, &property) < 0) {
-        return;
-    }
-    const XMemory<unsigned char> value(property.value);
-    XSetWMName(display.get(), window, &property);
-    XSetWMIconName(display.get(), window, &property);
+    const TitlePropertyLinux old = TitlePropertyLinux::encode(titleUtf8);
+    const Atom type = old.encoding == TitlePropertyLinux::Encoding::String ? XA_STRING
+                      : old.encoding == TitlePropertyLinux::Encoding::CompoundText
+                          ? atoms[compoundText]
+                          : atoms[utf8String];
+    setBytes(display.get(), window, XA_WM_NAME, type, old.bytes);
+    setBytes(display.get(), window, XA_WM_ICON_NAME, type, old.bytes);
 }
 
 void DisplayConnectionLinux::setSizeHints(Window window, const TopLevelWindowParams& params)
@@ -340,7 +351,7 @@ void DisplayConnectionLinux::present(const NativeWindow& native, const DisplayPi
     // The window layer has clipped the area to the pixels.
     const bool rowsFit =
         pixels.rowStep >= static_cast<std::ptrdiff_t>(pixels.width) * 4 && pixels.rowStep % 4 == 0;
-    if (surfaceIsNative && rowsFit) {
+    if (format->isSurfaceFormat() && rowsFit) {
         putSurface(native, pixels, area);
     } else {
         putConverted(native, pixels, area);
@@ -353,9 +364,10 @@ void DisplayConnectionLinux::putSurface(const NativeWindow& native, const Displa
 {
     // XPutImage only reads the image's data.
     char* data = const_cast<char*>(reinterpret_cast<const char*>(pixels.firstRow));
-    const ImageHandle image(XCreateImage(
-        display.get(), visual, surfaceDepth, ZPixmap, 0, data, static_cast<unsigned>(pixels.width),
-        static_cast<unsigned>(pixels.height), 32, static_cast<int>(pixels.rowStep)));
+    const ImageHandle image(XCreateImage(display.get(), visual, static_cast<unsigned>(depth),
+                                         ZPixmap, 0, data, static_cast<unsigned>(pixels.width),
+                                         static_cast<unsigned>(pixels.height), 32,
+                                         static_cast<int>(pixels.rowStep)));
     if (!image) {
         return;
     }
@@ -372,24 +384,45 @@ void DisplayConnectionLinux::putConverted(const NativeWindow& native, const Disp
 {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    std::vector<char> buffer;
-    const ImageHandle image(XCreateImage(display.get(), visual, surfaceDepth, ZPixmap, 0, nullptr,
-                                         static_cast<unsigned>(width),
-                                         static_cast<unsigned>(height), 32, 0));
-    if (!image) {
-        return;
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(width) * static_cast<std::size_t>(format->bytesPerPixel()) + 3) /
+        4 * 4;
+    const int bandRows =
+        static_cast<int>(std::clamp<std::size_t>(convertedBandBytes / rowBytes, 1, height));
+    std::vector<char> buffer(rowBytes * static_cast<std::size_t>(bandRows));
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        for (int y = 0; y < rows; ++y) {
+            format->convertRow(pixels.at(area.left, area.top + top + y), width,
+                               reinterpret_cast<std::uint8_t*>(buffer.data()) + rowBytes * y);
+        }
+        const ImageHandle image(
+            XCreateImage(display.get(), visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                         buffer.data(), static_cast<unsigned>(width), static_cast<unsigned>(rows),
+                         32, static_cast<int>(rowBytes)));
+        if (!image) {
+            return;
+        }
+        // The values are written least significant byte first.
+        image->byte_order = LSBFirst;
+        XPutImage(display.get(), native.window, native.gc, image.get(), 0, 0, area.left,
+                  area.top + top, static_cast<unsigned>(width), static_cast<unsigned>(rows));
     }
-    buffer.resize(static_cast<std::size_t>(image->bytes_per_line) *
-                  static_cast<std::size_t>(height));
-    image->data = buffer.data();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = pixels.at(area.left + x, area.top + y);
-            XPutPixel(image.get(), x, y, red.place(p[2]) | green.place(p[1]) | blue.place(p[0]));
+}
+
+void DisplayConnectionLinux::fillBeyondClient(const NativeWindow& native, const RECT& area)
+{
+    // Right of the client's pixels, and below them.
+    const RECT right = intersect(area, RECT{native.clientWidth, 0, native.width, native.height});
+    const RECT below =
+        intersect(area, RECT{0, native.clientHeight, native.clientWidth, native.height});
+    for (const RECT& part : {right, below}) {
+        if (!isEmpty(part)) {
+            XFillRectangle(display.get(), native.window, native.gc, part.left, part.top,
+                           static_cast<unsigned>(part.right - part.left),
+                           static_cast<unsigned>(part.bottom - part.top));
         }
     }
-    XPutImage(display.get(), native.window, native.gc, image.get(), 0, 0, area.left, area.top,
-              static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
 bool DisplayConnectionLinux::clientOrigin(HWND handle, POINT& origin) const

@@ -76,6 +76,7 @@ void HeadlessDisplay::hideWindow(HWND window)
 
 void HeadlessDisplay::focusWindow(HWND window)
 {
+    ++focusRequests_;
     events_.push_back(eventFor(DisplayEvent::Kind::FocusIn, window));
 }
 
@@ -121,6 +122,7 @@ void HeadlessDisplay::present(HWND window, const DisplayPixels& pixels, const RE
     }
     ++state.presentCount;
     state.lastPresented = area;
+    state.presentedPixels += static_cast<long>(area.right - area.left) * (area.bottom - area.top);
 }
 
 bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)

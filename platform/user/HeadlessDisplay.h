@@ -20,6 +20,8 @@ public:
         int presentCount = 0;
         // The area of the last present.
         RECT lastPresented;
+        // How many pixels the presents have sent in all.
+        long presentedPixels = 0;
         // How often the window layer resized the client.
         int resizeCount = 0;
     };
@@ -106,6 +108,9 @@ public:
                clientSizeAtDensity_(toDisplayId(window), dotsPerInch, width, height);
     }
 
+    // How often the window layer asked for a window to have the focus.
+    int focusRequests() const { return focusRequests_; }
+
     // The window layer's answers to dragOver, in order.
     struct DragAnswer {
         HWND window;
@@ -142,5 +147,6 @@ private:
     int dotsPerInch_ = 96;
     ClientSizeAtDensity clientSizeAtDensity_;
     int refusedPresents_ = 0;
+    int focusRequests_ = 0;
     bool lost_ = false;
 };

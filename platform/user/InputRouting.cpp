@@ -1,5 +1,7 @@
 #include "platform/user/WindowState.h"
 
+#include "platform/gdi/RectMath.h"
+
 // Which window the user's input reaches: the mouse goes to the window that
 // holds the capture, or else to the topmost shown window under it; keys go
 // to the focused window of the top-level window they arrived at. Nothing
@@ -24,13 +26,26 @@ bool inputAllowed(HWND handle)
 void routeMouse(const DisplayEvent& event)
 {
     const HWND capture = state().capture;
-    const HWND target =
-        capture ? capture : ChildWindowFromPoint(toHandle(event.window), {event.x, event.y});
+    const HWND topLevel = toHandle(event.window);
+    const Window* top = find(topLevel);
+    const POINT point{event.x, event.y};
+    // Where a window manager has made the native window larger than the
+    // client, what lies beyond the client is no window's.
+    if (!capture && (top == nullptr || !contains(clientRect(*top), point))) {
+        return;
+    }
+    const HWND target = capture ? capture : ChildWindowFromPoint(topLevel, point);
     const Window* window = find(target);
     // Disabling releases the capture, so the capture holder may always
     // have the mouse.
     if (window == nullptr || (!capture && !inputAllowed(target))) {
         return;
+    }
+    // A click gives its window the keyboard where nobody else does (no
+    // window manager runs); a disabled one gets nothing.
+    if (event.kind == DisplayEvent::Kind::MouseDown && state().active != topLevel &&
+        inputAllowed(topLevel)) {
+        SetForegroundWindow(topLevel);
     }
     const POINT origin = originInTopLevel(*window);
     const LPARAM where = MAKELPARAM(event.x - origin.x, event.y - origin.y);

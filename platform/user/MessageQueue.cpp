@@ -4,7 +4,8 @@
 
 // The message queue and its pump. Posted messages and the display's input
 // come first, in order; a paint message is made only when nothing else is
-// waiting. Messages for a window go with it.
+// waiting, and what has been painted is shown once no paint is due either.
+// Messages for a window go with it.
 
 namespace window_layer {
 
@@ -104,6 +105,8 @@ bool PeekMessage(MSG& message)
             if (makePaintMessage(message)) {
                 return true;
             }
+            // Nothing more is due: what was painted or exposed is shown.
+            presentPending();
             // Everything asked for has been handled and shown.
             endBusyCursor();
             return false;

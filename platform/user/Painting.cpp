@@ -5,6 +5,8 @@
 #include "platform/gdi/ScopedDeviceContext.h"
 #include "platform/gdi/Text.h"
 
+#include <algorithm>
+
 // Invalidation and painting. A window's invalid area grows until it is
 // painted; paint messages are made only when nothing else is waiting, for
 // the top-level windows in creation order and in each a parent before its
@@ -70,23 +72,84 @@ void retryDeferredPaints()
     }
 }
 
-void present(const Window& topLevel, const RECT& area)
+void presentLater(Window& topLevel, const RECT& area)
 {
     const PixelSurface* pixels = bitmapPixels(topLevel.backBuffer);
-    if (pixels == nullptr || pixels->bytesPerPixel != 4 || !state().backend) {
+    if (pixels == nullptr) {
         return;
     }
-    const RECT shown = intersect(area, RECT{0, 0, pixels->width, pixels->height});
-    if (isEmpty(shown)) {
+    RECT added = intersect(area, RECT{0, 0, pixels->width, pixels->height});
+    if (isEmpty(added)) {
         return;
     }
-    const DisplayPixels finished{pixels->firstRow, pixels->rowStep, pixels->width, pixels->height};
-    state().backend->present(topLevel.handle, finished, shown);
+    // Areas that overlap become one, so that no pixel is sent twice.
+    std::vector<RECT>& pending = topLevel.toPresent;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (!isEmpty(intersect(*it, added))) {
+            added = unite(*it, added);
+            pending.erase(it);
+            it = pending.begin();
+        } else {
+            ++it;
+        }
+    }
+    pending.push_back(added);
+}
+
+void presentPending()
+{
+    State& s = state();
+    for (const HWND handle : s.topLevels) {
+        Window* top = find(handle);
+        if (top == nullptr || top->toPresent.empty()) {
+            continue;
+        }
+        const std::vector<RECT> areas = std::move(top->toPresent);
+        top->toPresent.clear();
+        top->presentedOnce = true;
+        const PixelSurface* pixels = bitmapPixels(top->backBuffer);
+        if (pixels == nullptr || pixels->bytesPerPixel != 4 || !s.backend) {
+            continue;
+        }
+        const DisplayPixels finished{pixels->firstRow, pixels->rowStep, pixels->width,
+                                     pixels->height};
+        for (const RECT& area : areas) {
+            s.backend->present(handle, finished, area);
+        }
+    }
 }
 
 } // namespace window_layer
 
 using namespace window_layer;
+
+namespace {
+
+// Before a window paints an area that the display shows as it is, a copy of
+// it, so that EndPaint shows only what changed. Not before the first
+// showing, when everything is to be shown anyway, nor where the area is to
+// be shown whole already.
+void keepWhatIsShown(Window& window, const Window& topLevel, const RECT& area)
+{
+    window.beforePaint = PixelSnapshot();
+    if (!topLevel.presentedOnce) {
+        return;
+    }
+    const PixelSurface* pixels = bitmapPixels(topLevel.backBuffer);
+    if (pixels == nullptr || pixels->bytesPerPixel != 4) {
+        return;
+    }
+    const RECT shown = intersect(area, RECT{0, 0, pixels->width, pixels->height});
+    const bool pendingWhole =
+        std::any_of(topLevel.toPresent.begin(), topLevel.toPresent.end(),
+                    [&](const RECT& pending) { return containsRect(pending, shown); });
+    if (isEmpty(shown) || pendingWhole) {
+        return;
+    }
+    window.beforePaint = PixelSnapshot(*pixels, shown);
+}
+
+} // namespace
 
 bool InvalidateRect(HWND window, const RECT* rect)
 {
@@ -123,6 +186,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& paint)
     SetViewportOrgEx(dc.get(), origin.x, origin.y, nullptr);
     const RECT clip = offset(paint.rcPaint, origin.x, origin.y);
     SetClipRect(dc.get(), &clip);
+    keepWhatIsShown(*w, *top, clip);
     // EndPaint takes the context back with its selections.
     paint.hdc = dc.release();
     return paint.hdc;
@@ -132,14 +196,25 @@ bool EndPaint(HWND window, const PAINTSTRUCT& paint)
 {
     // Deleting the context lets go of the back buffer and any font.
     ScopedDeviceContext::adopt(paint.hdc).reset();
-    const Window* w = find(window);
+    Window* w = find(window);
     if (w == nullptr) {
         return false;
     }
-    if (const Window* top = find(topLevelOf(window)); top != nullptr) {
-        const POINT origin = originInTopLevel(*w);
-        present(*top, offset(paint.rcPaint, origin.x, origin.y));
+    const PixelSnapshot before = std::move(w->beforePaint);
+    w->beforePaint = PixelSnapshot();
+    Window* top = find(topLevelOf(window));
+    if (top == nullptr) {
+        return true;
     }
+    const PixelSurface* pixels = bitmapPixels(top->backBuffer);
+    if (!before.empty() && pixels != nullptr) {
+        for (const RECT& changed : before.changedAreas(*pixels)) {
+            presentLater(*top, changed);
+        }
+        return true;
+    }
+    const POINT origin = originInTopLevel(*w);
+    presentLater(*top, offset(paint.rcPaint, origin.x, origin.y));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/user/DisplayBackend.h"
+#include "platform/user/PixelSnapshot.h"
 #include "platform/user/WindowSystem.h"
 
 #include <cstdint>
@@ -33,6 +34,15 @@ struct Window {
     bool paintDeferred = false;
     RECT invalidArea;   // in client coordinates
     HBITMAP backBuffer; // top-level windows only
+    // What of the back buffer is still to be shown (top-level windows
+    // only): painted or exposed since the display last had it. Shown once
+    // nothing more is due to be painted, so that an area is sent once
+    // however many windows paint in it.
+    std::vector<RECT> toPresent;
+    // Shown at least once: from then on a paint shows only what it changed.
+    bool presentedOnce = false;
+    // The pixels under a paint in progress, as they were before it.
+    PixelSnapshot beforePaint;
     bool destroying = false;
 };
 
@@ -80,10 +90,13 @@ void invalidate(Window& window, const RECT& area);
 bool makePaintMessage(MSG& message);
 // Anything happening may have freed what a deferred paint lacked.
 void retryDeferredPaints();
-// Shows an area of a top-level window from its back buffer: clipped to the
+// Notes an area of a top-level window to be shown from its back buffer once
+// nothing more is due to be painted.
+void presentLater(Window& topLevel, const RECT& area);
+// Shows what every top-level window has to show, each area clipped to the
 // back buffer, and nothing at all where that leaves it empty. The one place
 // that hands the display pixels.
-void present(const Window& topLevel, const RECT& area);
+void presentPending();
 
 // MessageQueue.cpp: the queue.
 void post(HWND window, unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);

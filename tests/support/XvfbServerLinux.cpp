@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace testing_support {
 
-XvfbServerLinux::XvfbServerLinux()
+XvfbServerLinux::XvfbServerLinux(int depth) : depth_(depth)
 {
     start();
 }
@@ -70,8 +70,9 @@ void XvfbServerLinux::openLog()
 void XvfbServerLinux::spawn(int displayFd)
 {
     const std::string fd = std::to_string(displayFd);
+    const std::string screen = "1280x1024x" + std::to_string(depth_);
     const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (log_ >= 0) {

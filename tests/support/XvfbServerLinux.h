@@ -6,13 +6,12 @@
 
 namespace testing_support {
 
-// An X server of the test's own (Xvfb, 1280 x 1024 at 24 bits), so that no
-// test touches another display. It is up once constructed, unless failure()
-// says why not; what the server says goes to a file, shown only when it
-// fails to start.
+// An X server of the test's own (Xvfb, 1280 x 1024, at 24 bits unless told
+// another depth), so that no test touches another display. It is up once constructed, unless
+// failure() says why not; what the server says goes to a file, shown only when it fails to start.
 class XvfbServerLinux {
 public:
-    XvfbServerLinux();
+    explicit XvfbServerLinux(int depth = 24);
     XvfbServerLinux(const XvfbServerLinux&) = delete;
     XvfbServerLinux& operator=(const XvfbServerLinux&) = delete;
     ~XvfbServerLinux();
@@ -32,6 +31,7 @@ private:
     void readDisplayNumber(int fd);
     std::string serverLog() const;
 
+    int depth_ = 24;
     pid_t pid_ = -1;
     int log_ = -1;
     std::string name_;

@@ -52,6 +52,64 @@ TEST_F(Input, TheMouseReachesTheTopmostShownWindowUnderItInThatWindowsCoordinate
     }
 }
 
+// A window manager may make the native window larger than the client (full
+// screen, tiling): a click beyond the client reaches no window, unless a
+// window holds the mouse capture, which has the mouse wherever it goes.
+TEST_F(Input, TheMouseBeyondTheClientReachesNoWindowButTheCapturingOne)
+{
+    const HWND top = topLevel(100, 80, grey);
+    const HWND button = child(top, RECT{10, 10, 40, 30}, grey);
+    captureOnPress(button);
+    showAndPump(top);
+    for (const POINT at : {POINT{100, 5}, POINT{150, 40}, POINT{5, 80}, POINT{300, 200}}) {
+        SCOPED_TRACE(testing::Message() << "at (" << at.x << ", " << at.y << ")");
+        forget();
+        mouse(Kind::MouseDown, top, at.x, at.y);
+        mouse(Kind::MouseMove, top, at.x + 1, at.y);
+        mouse(Kind::MouseUp, top, at.x + 1, at.y);
+        pump();
+        EXPECT_TRUE(receiversOf(WM_LBUTTONDOWN).empty());
+        EXPECT_TRUE(receiversOf(WM_MOUSEMOVE).empty());
+        EXPECT_TRUE(receiversOf(WM_LBUTTONUP).empty());
+    }
+    forget();
+    mouse(Kind::MouseDown, top, 20, 20);
+    mouse(Kind::MouseUp, top, 150, 40);
+    pump();
+    EXPECT_EQ(receiversOf(WM_LBUTTONUP), std::vector<HWND>{button});
+}
+
+// Where no window manager gives a window the keyboard when it is clicked,
+// the click asks the display for it; an active window, or a disabled one,
+// asks nothing.
+TEST_F(Input, AClickIntoAnInactiveWindowAsksForTheKeyboard)
+{
+    const HWND top = topLevel(100, 80, grey);
+    showAndPump(top);
+    const int asked = display_->focusRequests();
+    mouse(Kind::MouseDown, top, 50, 50);
+    mouse(Kind::MouseUp, top, 50, 50);
+    pump();
+    EXPECT_EQ(display_->focusRequests(), asked);
+
+    display_->focusOut(top);
+    pump();
+    forget();
+    mouse(Kind::MouseDown, top, 50, 50);
+    mouse(Kind::MouseUp, top, 50, 50);
+    pump();
+    EXPECT_EQ(display_->focusRequests(), asked + 1);
+    EXPECT_EQ(lastOf(WM_ACTIVATE).window, top);
+    EXPECT_EQ(lastOf(WM_ACTIVATE).wParam, WPARAM{WA_ACTIVE});
+
+    display_->focusOut(top);
+    EnableWindow(top, false);
+    pump();
+    mouse(Kind::MouseDown, top, 50, 50);
+    pump();
+    EXPECT_EQ(display_->focusRequests(), asked + 1);
+}
+
 TEST_F(Input, ADisabledWindowAndEverythingInItGetNoInput)
 {
     const HWND top = topLevel(100, 80, grey);

@@ -239,6 +239,77 @@ TEST_F(Painting, WhatIsPresentedIsClippedToTheWindowsPixelsAndNeverEmpty)
     EXPECT_TRUE(shows(top, RECT{0, 0, 50, 40}, red));
 }
 
+// Shown for the first time, with the display's exposure of it arriving
+// before anything is painted (as a window's mapping does), each pixel goes
+// to the display once, after the window and its children have painted.
+TEST_F(Painting, AWindowShownIsSentToTheDisplayOncePixelByPixel)
+{
+    const HWND top = topLevel(100, 80, red);
+    child(top, RECT{10, 10, 40, 30}, blue);
+    child(top, RECT{60, 50, 90, 70}, yellow);
+    DisplayEvent expose;
+    expose.kind = DisplayEvent::Kind::Expose;
+    expose.window = toDisplayId(top);
+    expose.area = DisplayArea{0, 0, 100, 80};
+    display_->push(expose);
+    showAndPump(top);
+    EXPECT_EQ(display_->state(top)->presentedPixels, 100 * 80);
+    EXPECT_TRUE(shows(top, RECT{10, 10, 40, 30}, blue));
+    EXPECT_TRUE(shows(top, RECT{60, 50, 90, 70}, yellow));
+    EXPECT_TRUE(shows(top, RECT{0, 0, 100, 10}, red));
+}
+
+// Once shown, a repaint sends only the pixels it changed: a dotted outline
+// drawn in a window is sent as its edges, a repaint that changes nothing
+// sends nothing.
+TEST_F(Painting, ARepaintSendsOnlyWhatItChanged)
+{
+    bool outlined = false;
+    WindowParams params;
+    params.rect = RECT{0, 0, 120, 60};
+    params.topLevel.clientWidth = 120;
+    params.topLevel.clientHeight = 60;
+    params.procedure = [&outlined](HWND window, unsigned message, WPARAM wParam,
+                                   LPARAM lParam) -> LRESULT {
+        if (message != WM_PAINT) {
+            return DefWindowProc(window, message, wParam, lParam);
+        }
+        const PaintScope paint(window);
+        FillRect(paint.dc(), RECT{0, 0, 120, 60}, green);
+        if (outlined) {
+            for (int x = 10; x < 110; x += 2) {
+                SetPixel(paint.dc(), x, 10, blue);
+                SetPixel(paint.dc(), x, 49, blue);
+            }
+            for (int y = 12; y < 49; y += 2) {
+                SetPixel(paint.dc(), 10, y, blue);
+                SetPixel(paint.dc(), 108, y, blue);
+            }
+        }
+        return 0;
+    };
+    const HWND top = CreateWindow(params);
+    ASSERT_TRUE(top);
+    showAndPump(top);
+    const long first = display_->state(top)->presentedPixels;
+    EXPECT_EQ(first, 120 * 60);
+
+    InvalidateRect(top, nullptr);
+    pump();
+    EXPECT_EQ(display_->state(top)->presentedPixels, first);
+
+    outlined = true;
+    InvalidateRect(top, nullptr);
+    pump();
+    const long sent = display_->state(top)->presentedPixels - first;
+    EXPECT_GT(sent, 0);
+    EXPECT_LE(sent, 2 * 100 + 2 * 40);
+    EXPECT_EQ(display_->pixel(top, 10, 10), blue);
+    EXPECT_EQ(display_->pixel(top, 108, 48), blue);
+    EXPECT_TRUE(shows(top, RECT{11, 11, 108, 49}, green));
+    DestroyWindow(top);
+}
+
 TEST_F(Painting, APaintScopeEndsItsPaintWhateverThePaintingRaises)
 {
     WindowParams params;

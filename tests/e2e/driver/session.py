@@ -49,8 +49,10 @@ class Session:
     """An X server of the driver's own, optionally with openbox on it and a
     Wine session, and every process started on it."""
 
-    def __init__(self, openbox, workdir, wine_prefix=None, windows_probe=None):
+    def __init__(self, openbox, workdir, wine_prefix=None, windows_probe=None, depth=24):
         self.openbox = openbox
+        # The bits a pixel of the X server's screen has.
+        self.depth = depth
         self.workdir = workdir
         # The prepared prefix that the Wine session copies; None without Wine.
         self.wine_prefix = wine_prefix
@@ -143,7 +145,7 @@ class Session:
         try:
             self.server = self.start(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 "%dx%dx24" % SCREEN_SIZE, "-nolisten", "tcp", "-noreset"],
+                 "%dx%dx%d" % (*SCREEN_SIZE, self.depth), "-nolisten", "tcp", "-noreset"],
                 stderr=self.log("xvfb.log"), pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
