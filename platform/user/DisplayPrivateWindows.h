@@ -114,10 +114,10 @@ private:
         std::uintptr_t handle = 0;
         // The icon it brought (0 for none), freed with it.
         std::uintptr_t icon = 0;
-        // Shows the busy cursor over its client.
-        bool busy = false;
         // Made without an owner, so the application's window owns it.
         bool ownedByApplication = false;
+        // Shows the busy cursor over its client.
+        bool busy = false;
     };
 
     // DisplayWindowWindows.cpp

@@ -198,13 +198,17 @@ void postDroppedFiles(std::uintptr_t window, int x, int y,
     PostMessageW(handleOf(window), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
-bool waitCursorOver(std::uintptr_t window)
+void pointAtClient(std::uintptr_t window)
 {
     RECT client{};
     GetClientRect(handleOf(window), &client);
     POINT middle{client.right / 2, client.bottom / 2};
     ClientToScreen(handleOf(window), &middle);
     SetCursorPos(middle.x, middle.y);
+}
+
+bool waitCursorShown()
+{
     return GetCursor() == LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));
 }
 

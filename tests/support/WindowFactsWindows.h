@@ -71,9 +71,10 @@ void postToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam
 void postDroppedFiles(std::uintptr_t window, int x, int y,
                       const std::vector<std::string>& namesUtf8);
 
-// Whether, with the pointer put over the middle of the window's client, the
-// cursor this thread shows is the system's wait cursor.
-bool waitCursorOver(std::uintptr_t window);
+// Puts the pointer over the middle of the window's client.
+void pointAtClient(std::uintptr_t window);
+// Whether the cursor this thread shows is the system's wait cursor.
+bool waitCursorShown();
 
 // Sends a message to the window from the calling thread and waits for it to
 // be handled, at most timeoutMs; false when it was not handled in time.

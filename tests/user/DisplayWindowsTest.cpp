@@ -749,10 +749,13 @@ TEST_F(WindowsDisplay, FilesDroppedOnAWindowThatTakesThemAreADropWithTheirNamesA
 TEST_F(WindowsDisplay, TheBusyCursorIsTheSystemsWaitCursorOverTheClient)
 {
     showMain();
+    // The program handles nothing while it is busy: the cursor changes at
+    // once where the pointer is, with no message taken.
+    testing_support::pointAtClient(native);
     display->setBusyCursor(mainWindow, true);
-    EXPECT_TRUE(testing_support::waitCursorOver(native));
+    EXPECT_TRUE(testing_support::waitCursorShown());
     display->setBusyCursor(mainWindow, false);
-    EXPECT_FALSE(testing_support::waitCursorOver(native));
+    EXPECT_FALSE(testing_support::waitCursorShown());
 }
 
 // A new title is the system window's.
