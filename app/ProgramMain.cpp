@@ -9,12 +9,13 @@
 #include "app/Unit1.h"
 #include "platform/controls/TApplication.h"
 
-int programMain()
+int programMain(const std::vector<std::filesystem::path>& pictures)
 {
     choosePlatform();
     try {
         Application->Initialize();
         Application->CreateForm(Form1);
+        Form1->OpenPictureFiles(pictures);
         Application->Run();
     } catch (const Exception& exception) {
         Application->ShowException(exception);

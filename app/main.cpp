@@ -1,8 +1,14 @@
-// The program's entry on Linux. It reads no command line.
+// The program's entry on Linux: its arguments, then the program. A file's
+// name is taken as the bytes it is given in.
 
+#include "app/CommandLine.h"
 #include "app/ProgramMain.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,10 +39,31 @@ void openMissingStandardStreams()
     }
 }
 
+// Help and the version go to the standard output; a write that fails there
+// (a full disk, a closed pipe) ends with 1 rather than pass for success.
+int printed(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     openMissingStandardStreams();
-    return programMain();
+    const std::vector<std::filesystem::path> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        return printed(helpText());
+    case CommandLine::Action::ShowVersion:
+        return printed(versionText());
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "%s\n", commandLine.refusal.c_str());
+        return usageExitCode;
+    case CommandLine::Action::OpenWindow:
+        break;
+    }
+    return programMain(commandLine.pictures);
 }

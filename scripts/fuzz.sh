@@ -11,8 +11,14 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 update=${2:-}
 # Each corpus folder and the target that reads it.
-targets=(form bmp png jpeg exif)
-binary_of() { [ "$1" = form ] && echo fuzz_form_stream || echo "fuzz_$1"; }
+targets=(form bmp png jpeg exif urilist)
+binary_of() {
+  case $1 in
+    form) echo fuzz_form_stream ;;
+    urilist) echo fuzz_uri_list ;;
+    *) echo "fuzz_$1" ;;
+  esac
+}
 
 cmake -S . -B build-fuzz -DODEJ_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

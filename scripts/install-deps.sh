@@ -11,7 +11,7 @@ packages=(
   libx11-dev libfontconfig-dev libfreetype-dev fonts-urw-base35 libpng-dev libjpeg62-turbo-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb openbox xdotool wmctrl x11-utils imagemagick python3 pyflakes3 libxtst-dev
+  xvfb openbox xdotool wmctrl x11-utils imagemagick python3 pyflakes3 libxtst-dev libxfixes-dev
   desktop-file-utils dpkg-dev lintian
   file strace
   libdbus-1-dev dbus-daemon dbus-bin at-spi2-core python3-pyatspi

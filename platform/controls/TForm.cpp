@@ -240,6 +240,14 @@ int TForm::LayoutScale(int measured, int d)
     return measured;
 }
 
+void TForm::CaptionChanged()
+{
+    TWinControl::CaptionChanged();
+    if (HandleAllocated()) {
+        SetWindowText(Handle(), CodePage::forCharSet(Font().Charset()).toUtf8(Caption()));
+    }
+}
+
 WindowParams TForm::CreateParams()
 {
     WindowParams params;

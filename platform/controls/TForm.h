@@ -72,6 +72,8 @@ public:
 protected:
     WindowParams CreateParams() override;
     LRESULT WndProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
+    // The caption is the window's title, which follows it.
+    void CaptionChanged() override;
     void PaintWindow(TCanvas& Canvas) override;
 
 private:

@@ -47,6 +47,16 @@ TBitmap* TPicture::Bitmap()
     return result;
 }
 
+void TPicture::Assign(const TPersistent* Source)
+{
+    if (Source != nullptr) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    TakeGraphic(nullptr);
+    Changed();
+}
+
 int TPicture::Width() const
 {
     return graphic_ ? graphic_->Width() : 0;

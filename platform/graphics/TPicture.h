@@ -23,6 +23,10 @@ public:
     // owning the bitmap.
     TBitmap* Bitmap();
 
+    // Null empties the picture and reports the change; no other source is
+    // taken (EConvertError).
+    void Assign(const TPersistent* Source) override;
+
     int Width() const;
     int Height() const;
 

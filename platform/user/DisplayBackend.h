@@ -59,6 +59,18 @@ public:
         return false;
     }
 
+    // The system's busy cursor over the window, or its usual one again. The
+    // change shows at once, even while the program handles nothing.
+    virtual void setBusyCursor(HWND window, bool busy) = 0;
+
+    // Gives a window a new title.
+    virtual void setTitle(HWND window, const std::string& titleUtf8) = 0;
+
+    // The window layer's answer to a DragOver: whether a drop there would be
+    // taken, and the area of the client, around the point, where that
+    // answer holds (empty for "ask again at the next move"). A display
+    // whose system never asks has nothing to do.
+    virtual void answerDragOver(HWND /*window*/, bool /*accepted*/, const RECT& /*area*/) {}
     // Watches a descriptor besides the display's own (a connection of the
     // program's bridge to assistive technology): while it has input,
     // takeEvents reports DescriptorReady for it, and a waiting takeEvents

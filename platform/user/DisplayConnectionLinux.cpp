@@ -27,6 +27,19 @@ constexpr std::array<const char*, atomCount> atomNames = {
     "_NET_WM_WINDOW_TYPE_DIALOG",
     "_NET_WM_WINDOW_TYPE_NORMAL",
     "_MOTIF_WM_HINTS",
+    "XdndAware",
+    "XdndEnter",
+    "XdndPosition",
+    "XdndStatus",
+    "XdndLeave",
+    "XdndDrop",
+    "XdndFinished",
+    "XdndSelection",
+    "XdndTypeList",
+    "XdndActionCopy",
+    "text/uri-list",
+    // Where a drop's list of files is delivered, on the target window.
+    "ODEJMOWANIE_DROP",
     "COMPOUND_TEXT",
 };
 
@@ -142,6 +155,9 @@ DisplayConnectionLinux::~DisplayConnectionLinux()
     for (const auto& [value, native] : windows) {
         XFreeGC(display.get(), native.gc);
         XDestroyWindow(display.get(), native.window);
+    }
+    if (busyCursor != 0) {
+        XFreeCursor(display.get(), busyCursor);
     }
     if (ownsColormap) {
         XFreeColormap(display.get(), colormap);

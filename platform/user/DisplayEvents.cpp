@@ -85,6 +85,12 @@ void translate(const DisplayEvent& event)
     case DisplayEvent::Kind::FocusOut:
         activate(window, false);
         break;
+    case DisplayEvent::Kind::DragOver:
+        askAboutDrag(window, event);
+        break;
+    case DisplayEvent::Kind::Drop:
+        deliverDrop(window, event);
+        break;
     case DisplayEvent::Kind::DensityChanged:
         post(window, WM_DPICHANGED, MAKEWPARAM(event.dotsPerInch, event.dotsPerInch));
         break;

@@ -131,6 +131,9 @@ void DisplayConnectionLinux::translate(const XEvent& event, std::vector<DisplayE
             native->height = event.xconfigure.height;
         }
         return;
+    case SelectionNotify:
+        addDroppedFiles(event.xselection, handle, events);
+        return;
     case MapNotify:
     case UnmapNotify:
         noteMapped(handle, event.type == MapNotify);
@@ -249,6 +252,9 @@ bool DisplayConnectionLinux::isAutoRepeat(const XKeyEvent& release)
 void DisplayConnectionLinux::addClientMessage(const XClientMessageEvent& message, HWND handle,
                                               std::vector<DisplayEvent>& events)
 {
+    if (addDragMessage(message, handle, events)) {
+        return;
+    }
     if (message.message_type != atoms[wmProtocols] || message.format != 32 ||
         static_cast<Atom>(message.data.l[0]) != atoms[wmDeleteWindow]) {
         return;

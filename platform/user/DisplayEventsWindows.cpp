@@ -6,6 +6,11 @@
 #include "platform/user/DisplayPrivateWindows.h"
 
 #include <windows.h>
+// After <windows.h>, on which it builds.
+#include <shellapi.h>
+
+#include <filesystem>
+#include <string>
 
 #include <algorithm>
 
@@ -14,6 +19,39 @@ namespace {
 HWND handleOf(std::uintptr_t window)
 {
     return reinterpret_cast<HWND>(window);
+}
+
+// What a drop is read with, from shell32, which is loaded from the system's
+// folder when the first drop arrives: a program that is never given a file
+// does not pay for it at start-up. Null functions where it cannot be had.
+struct DropFunctions {
+    decltype(&DragQueryFileW) queryFile = nullptr;
+    decltype(&DragQueryPoint) queryPoint = nullptr;
+    decltype(&DragFinish) finish = nullptr;
+};
+
+template <typename Function> Function functionOf(HMODULE module, const char* name)
+{
+    // The documented way to a function found by name: its address as the
+    // generic pointer, then as what it is.
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const DropFunctions& dropFunctions()
+{
+    static const DropFunctions functions = [] {
+        DropFunctions result;
+        const HMODULE shell32 =
+            LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (shell32 == nullptr) {
+            return result;
+        }
+        result.queryFile = functionOf<decltype(&DragQueryFileW)>(shell32, "DragQueryFileW");
+        result.queryPoint = functionOf<decltype(&DragQueryPoint)>(shell32, "DragQueryPoint");
+        result.finish = functionOf<decltype(&DragFinish)>(shell32, "DragFinish");
+        return result;
+    }();
+    return functions;
 }
 
 // Posted to the application's window once its activation is complete.
@@ -137,6 +175,38 @@ void DisplayConnectionWindows::addPaint(std::uintptr_t window)
     event.area = DisplayArea{area.left, area.top, area.right, area.bottom};
     if (event.window != 0 && area.left < area.right && area.top < area.bottom) {
         pending_.push_back(event);
+    }
+}
+
+void DisplayConnectionWindows::addDrop(std::uintptr_t window, std::uintptr_t drop)
+{
+    const DropFunctions& functions = dropFunctions();
+    if (functions.queryFile == nullptr || functions.queryPoint == nullptr ||
+        functions.finish == nullptr) {
+        return;
+    }
+    const auto handle = reinterpret_cast<HDROP>(drop);
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::Drop;
+    event.window = idOf(window);
+    const UINT count = functions.queryFile(handle, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        // The length without its terminator; long names (past MAX_PATH)
+        // come whole.
+        const UINT length = functions.queryFile(handle, i, nullptr, 0);
+        std::wstring name(length + 1, L'\0');
+        const UINT copied = functions.queryFile(handle, i, name.data(), length + 1);
+        name.resize(copied);
+        event.files.emplace_back(name);
+    }
+    POINT at{};
+    // In the client's coordinates; false where the drop was on the frame.
+    const bool inClient = functions.queryPoint(handle, &at) != 0;
+    functions.finish(handle);
+    event.x = at.x;
+    event.y = at.y;
+    if (event.window != 0 && inClient && !event.files.empty()) {
+        pending_.push_back(std::move(event));
     }
 }
 
@@ -299,6 +369,14 @@ std::intptr_t DisplayConnectionWindows::handleMessage(std::uintptr_t window, uns
     case WM_KILLFOCUS:
         add(DisplayEvent::Kind::FocusOut, window);
         return 0;
+    case WM_DROPFILES:
+        addDrop(window, wParam);
+        return 0;
+    case WM_SETCURSOR:
+        if (setCursorFor(window, lParam)) {
+            return TRUE;
+        }
+        return DefWindowProcW(handleOf(window), message, wParam, lParam);
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
         // Another colour scheme (a high-contrast one, say), or another

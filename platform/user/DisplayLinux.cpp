@@ -86,6 +86,29 @@ bool DisplayLinux::takeEvents(std::vector<DisplayEvent>& events, bool wait)
     }
 }
 
+void DisplayLinux::setBusyCursor(HWND window, bool busy)
+{
+    if (!connection_->broken) {
+        connection_->setBusyCursor(window, busy);
+    }
+}
+
+void DisplayLinux::setTitle(HWND window, const std::string& titleUtf8)
+{
+    const DisplayConnectionLinux::NativeWindow* native = connection_->find(window);
+    if (native && !connection_->broken) {
+        connection_->setTitle(native->window, titleUtf8);
+        XFlush(connection_->display.get());
+    }
+}
+
+void DisplayLinux::answerDragOver(HWND window, bool accepted, const RECT& area)
+{
+    if (!connection_->broken) {
+        connection_->answerDragOver(window, accepted, area);
+    }
+}
+
 bool DisplayLinux::watchDescriptor(int descriptor)
 {
     std::vector<int>& others = connection_->others;

@@ -54,6 +54,11 @@ public:
     void resizeWindow(HWND window, int clientWidth, int clientHeight) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    // The cursor font's watch, the X servers' busy cursor.
+    void setBusyCursor(HWND window, bool busy) override;
+    void setTitle(HWND window, const std::string& titleUtf8) override;
+    // Answers the drag source (XdndStatus) for the window under it.
+    void answerDragOver(HWND window, bool accepted, const RECT& area) override;
     bool watchDescriptor(int descriptor) override;
     void unwatchDescriptor(int descriptor) override;
     // Where the server has the client's top-left corner, frame or none.

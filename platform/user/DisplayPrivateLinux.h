@@ -34,6 +34,7 @@ inline constexpr DisplayEvent::Kind focusOutKind = DisplayEvent::Kind::FocusOut;
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 namespace display_linux {
@@ -52,6 +53,18 @@ enum AtomId : std::size_t {
     netWmWindowTypeDialog,
     netWmWindowTypeNormal,
     motifWmHints,
+    xdndAware,
+    xdndEnter,
+    xdndPosition,
+    xdndStatus,
+    xdndLeave,
+    xdndDrop,
+    xdndFinished,
+    xdndSelection,
+    xdndTypeList,
+    xdndActionCopy,
+    textUriList,
+    dropProperty,
     compoundText,
     atomCount,
 };
@@ -81,6 +94,9 @@ int bitsPerPixelOf(std::span<const XPixmapFormatValues> formats, int depth);
 
 // How a message names a display: the X display ":0".
 std::string describeDisplay(const char* name);
+
+// The version of the drag-and-drop protocol (XDND) the windows speak.
+inline constexpr long xdndVersion = 5;
 
 } // namespace display_linux
 
@@ -119,6 +135,22 @@ public:
     std::array<Atom, display_linux::atomCount> atoms{};
     std::map<std::uint32_t, NativeWindow> windows;
     std::unordered_map<Window, HWND> handles;
+    // The drag over one of the windows, if any (source 0 for none): who
+    // drags, whether it offers files, the last point and answer.
+    struct Drag {
+        Window source = 0;
+        Window target = 0;
+        long version = 0;
+        bool offersFiles = false;
+        bool accepted = false;
+        bool dropping = false;
+        int x = 0; // in the target's client coordinates
+        int y = 0;
+        Time time = CurrentTime;
+    };
+    Drag drag;
+    // The busy cursor, made on first use.
+    Cursor busyCursor = 0;
     int dpi = display_linux::defaultDpi;
     bool broken = false;
     // Descriptors besides the connection's own that its wait watches (a
@@ -150,6 +182,8 @@ public:
     void setClass(Window window, const std::string& programName);
     void setProcess(Window window);
     void setProtocolsAndInput(Window window);
+    void setDropTarget(Window window);
+    void setBusyCursor(HWND handle, bool busy);
     void destroy(HWND handle);
     void show(HWND handle);
     void hide(HWND handle);
@@ -180,5 +214,14 @@ public:
     void addClientMessage(const XClientMessageEvent& message, HWND handle,
                           std::vector<DisplayEvent>& events);
     void noteMapped(HWND handle, bool mapped);
+
+    // DisplayDragLinux.cpp: files dragged onto the windows (XDND).
+    bool addDragMessage(const XClientMessageEvent& message, HWND handle,
+                        std::vector<DisplayEvent>& events);
+    void answerDragOver(HWND handle, bool accepted, const RECT& area);
+    void addDroppedFiles(const XSelectionEvent& selection, HWND handle,
+                         std::vector<DisplayEvent>& events);
+    void sendToSource(Atom type, const std::array<long, 5>& data);
+    void finishDrop(bool accepted);
     void forgetDestroyed(HWND handle, std::vector<DisplayEvent>& events);
 };

@@ -73,6 +73,8 @@ public:
     void show(DisplayWindowId window);
     void hide(DisplayWindowId window);
     void focus(DisplayWindowId window);
+    void setTitle(DisplayWindowId window, const std::string& titleUtf8);
+    void setBusyCursor(DisplayWindowId window, bool busy);
     // Keeps the outer top-left corner, and gives the frame the window's
     // density.
     void resize(DisplayWindowId window, int clientWidth, int clientHeight);
@@ -114,6 +116,8 @@ private:
         std::uintptr_t icon = 0;
         // Made without an owner, so the application's window owns it.
         bool ownedByApplication = false;
+        // Shows the busy cursor over its client.
+        bool busy = false;
     };
 
     // DisplayWindowWindows.cpp
@@ -141,6 +145,11 @@ private:
     void add(DisplayEvent::Kind kind, std::uintptr_t window, std::intptr_t position = 0);
     void addKey(DisplayEvent::Kind kind, std::uintptr_t window, std::uintptr_t key);
     void addPaint(std::uintptr_t window);
+    // Files dropped on a window that takes them (the system's HDROP).
+    void addDrop(std::uintptr_t window, std::uintptr_t drop);
+    // WM_SETCURSOR: the busy cursor over a busy window's client; false to
+    // leave the cursor to the system.
+    bool setCursorFor(std::uintptr_t window, std::intptr_t hitTest);
     // Dispatches what the queue holds, the messages sent meanwhile
     // included; false at a quit, which asks every window to close.
     bool dispatchQueued();

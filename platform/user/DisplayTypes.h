@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct TopLevelWindowParams {
     std::vector<std::uint32_t> iconArgb;
     // The program's name, for the window class hint.
     std::string programName;
+    // Takes files dropped on it (XdndAware on X, WS_EX_ACCEPTFILES on
+    // Windows).
+    bool acceptsFiles = false;
     // The colour, as 0x00RRGGBB, that a display shows beyond the client's
     // pixels where its window is made larger than the client (a window
     // manager's full screen or tiling): the window's background.
@@ -65,6 +69,14 @@ struct DisplayEvent {
         // The native window is gone, destroyed from outside; the display has
         // already forgotten it.
         WindowGone,
+        // A drag carrying files is over (x, y) of a window that takes files;
+        // the display waits for answerDragOver before it says anything to
+        // the drag source.
+        DragOver,
+        // Files dropped at (x, y): files, in the drag source's order, and
+        // refusedUtf8, what the display could not take as a file of this
+        // computer, each naming it and why.
+        Drop,
         // The system's colours, or other settings of how windows look, have
         // changed: every window is to be painted again in the colours of the
         // moment. Not about one window: window is 0.
@@ -87,6 +99,9 @@ struct DisplayEvent {
     DisplayArea area;    // for Expose
     int dotsPerInch = 0; // for DensityChanged
     int descriptor = -1; // for DescriptorReady
+    // For Drop.
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> refusedUtf8;
 };
 
 // The window layer's answer to a display whose system asks, before it moves

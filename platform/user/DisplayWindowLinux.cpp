@@ -125,6 +125,9 @@ void DisplayConnectionLinux::setHints(Window window, HWND owner, const TopLevelW
     setClass(window, params.programName);
     setProcess(window);
     setProtocolsAndInput(window);
+    if (params.acceptsFiles) {
+        setDropTarget(window);
+    }
 }
 
 void DisplayConnectionLinux::setTitle(Window window, const std::string& titleUtf8)
@@ -233,6 +236,34 @@ void DisplayConnectionLinux::setProtocolsAndInput(Window window)
     hints.input = True;
     hints.initial_state = NormalState;
     XSetWMHints(display.get(), window, &hints);
+}
+
+void DisplayConnectionLinux::setDropTarget(Window window)
+{
+    // A drag source looks for this on the window under the pointer, and
+    // speaks the lower of its version and this one.
+    const long version = xdndVersion;
+    XChangeProperty(display.get(), window, atoms[xdndAware], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
+}
+
+void DisplayConnectionLinux::setBusyCursor(HWND handle, bool busy)
+{
+    const NativeWindow* native = find(handle);
+    if (native == nullptr) {
+        return;
+    }
+    if (!busy) {
+        // The window's parent's, the screen's usual pointer.
+        XUndefineCursor(display.get(), native->window);
+    } else {
+        if (busyCursor == 0) {
+            busyCursor = XCreateFontCursor(display.get(), XC_watch);
+        }
+        XDefineCursor(display.get(), native->window, busyCursor);
+    }
+    // Shown now: the program handles nothing until the work is done.
+    XFlush(display.get());
 }
 
 void DisplayConnectionLinux::destroy(HWND handle)

@@ -41,6 +41,11 @@ DWORD extendedStyleOf(const TopLevelWindowParams& params, HWND owner)
     if (owner == nullptr) {
         style |= WS_EX_APPWINDOW;
     }
+    // What DragAcceptFiles sets, without loading shell32 at start-up: the
+    // system then sends the window WM_DROPFILES.
+    if (params.acceptsFiles) {
+        style |= WS_EX_ACCEPTFILES;
+    }
     return style;
 }
 
@@ -350,4 +355,41 @@ DisplayWindowId DisplayConnectionWindows::idOf(std::uintptr_t native) const
 {
     const auto found = ids_.find(native);
     return found != ids_.end() ? found->second : 0;
+}
+
+void DisplayConnectionWindows::setTitle(DisplayWindowId window, const std::string& titleUtf8)
+{
+    if (const std::uintptr_t native = nativeWindow(window); native != 0) {
+        SetWindowTextW(handleOf(native), wide_text::fromBytes(titleUtf8).c_str());
+    }
+}
+
+void DisplayConnectionWindows::setBusyCursor(DisplayWindowId window, bool busy)
+{
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
+        return;
+    }
+    found->second.busy = busy;
+    // The cursor is the thread's to set only while it is over the window's
+    // client; the system asks again (WM_SETCURSOR) whenever it moves, which
+    // the program answers once it handles messages again.
+    const HWND native = handleOf(found->second.handle);
+    POINT at{};
+    RECT client{};
+    if (!GetCursorPos(&at) || WindowFromPoint(at) != native || !ScreenToClient(native, &at) ||
+        !GetClientRect(native, &client) || !PtInRect(&client, at)) {
+        return;
+    }
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(busy ? IDC_WAIT : IDC_ARROW)));
+}
+
+bool DisplayConnectionWindows::setCursorFor(std::uintptr_t window, std::intptr_t hitTest)
+{
+    const auto found = windows_.find(idOf(window));
+    if (found == windows_.end() || !found->second.busy || LOWORD(hitTest) != HTCLIENT) {
+        return false;
+    }
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+    return true;
 }

@@ -81,6 +81,16 @@ bool DisplayWindows::showErrorBox(HWND owner, const std::string& captionUtf8,
     return true;
 }
 
+void DisplayWindows::setBusyCursor(HWND window, bool busy)
+{
+    connection_->setBusyCursor(toDisplayId(window), busy);
+}
+
+void DisplayWindows::setTitle(HWND window, const std::string& titleUtf8)
+{
+    connection_->setTitle(toDisplayId(window), titleUtf8);
+}
+
 int DisplayWindows::dotsPerInch() const
 {
     return connection_->dotsPerInch();

@@ -57,6 +57,9 @@ public:
     void resizeWindow(HWND window, int clientWidth, int clientHeight) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    // The system's wait cursor (IDC_WAIT).
+    void setBusyCursor(HWND window, bool busy) override;
+    void setTitle(HWND window, const std::string& titleUtf8) override;
     // The system's density, which every screen had where the system has one
     // density for all (before Windows 10); the density of each window's
     // screen arrives as DensityChanged.

@@ -142,6 +142,13 @@ bool HeadlessDisplay::takeEvents(std::vector<DisplayEvent>& events, bool wait)
         !shownOrder_.empty()) {
         event.window = toDisplayId(shownOrder_.back());
     }
+    if (event.kind == DisplayEvent::Kind::DragOver || event.kind == DisplayEvent::Kind::Drop) {
+        // As on a screen, only a window that takes files hears of them.
+        const auto found = windows_.find(event.window);
+        if (found == windows_.end() || !found->second.params.acceptsFiles) {
+            return takeEvents(events, wait);
+        }
+    }
     if (event.kind == DisplayEvent::Kind::WindowGone) {
         // Gone now, in the order of the script; a window never made (or
         // gone already) cannot go again.
@@ -272,4 +279,46 @@ std::vector<HWND> HeadlessDisplay::shownWindows() const
         }
     }
     return shown;
+}
+
+void HeadlessDisplay::setTitle(HWND window, const std::string& titleUtf8)
+{
+    if (const auto found = windows_.find(window.value); found != windows_.end()) {
+        found->second.params.titleUtf8 = titleUtf8;
+    }
+}
+
+void HeadlessDisplay::answerDragOver(HWND window, bool accepted, const RECT& area)
+{
+    dragAnswers_.push_back(DragAnswer{window, accepted, area});
+}
+
+void HeadlessDisplay::dragOver(HWND window, POINT at)
+{
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::DragOver;
+    event.window = toDisplayId(window);
+    event.x = at.x;
+    event.y = at.y;
+    events_.push_back(std::move(event));
+}
+
+void HeadlessDisplay::drop(HWND window, POINT at, std::vector<std::filesystem::path> files,
+                           std::vector<std::string> refused)
+{
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::Drop;
+    event.window = toDisplayId(window);
+    event.x = at.x;
+    event.y = at.y;
+    event.files = std::move(files);
+    event.refusedUtf8 = std::move(refused);
+    events_.push_back(std::move(event));
+}
+
+void HeadlessDisplay::setBusyCursor(HWND window, bool busy)
+{
+    const auto found = windows_.find(window.value);
+    cursorChanges_.push_back(
+        CursorChange{window, busy, found != windows_.end() ? found->second.presentCount : 0});
 }

@@ -35,6 +35,9 @@ public:
     void resizeWindow(HWND window, int clientWidth, int clientHeight) override;
     void present(HWND window, const DisplayPixels& pixels, const RECT& area) override;
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override;
+    void setBusyCursor(HWND window, bool busy) override;
+    void setTitle(HWND window, const std::string& titleUtf8) override;
+    void answerDragOver(HWND window, bool accepted, const RECT& area) override;
     // Where a window manager would put the client: at the place asked for.
     bool clientOrigin(HWND window, POINT& origin) const override;
     int dotsPerInch() const override { return dotsPerInch_; }
@@ -77,6 +80,12 @@ public:
     // A key for the next window to be shown (a dialog that some input will
     // open), delivered as soon as it is shown, before anything else.
     void answerNextWindow(unsigned virtualKey) { answers_.push_back(virtualKey); }
+    // A drag carrying files moving over a window, as a drag source reports
+    // it, and files dropped there; refused are what the display could not
+    // take as files (another computer's, say), one message each.
+    void dragOver(HWND window, POINT at);
+    void drop(HWND window, POINT at, std::vector<std::filesystem::path> files,
+              std::vector<std::string> refused = {});
     void push(const DisplayEvent& event) { events_.push_back(event); }
 
     const WindowState* state(HWND window) const;
@@ -102,6 +111,23 @@ public:
     // How often the window layer asked for a window to have the focus.
     int focusRequests() const { return focusRequests_; }
 
+    // The window layer's answers to dragOver, in order.
+    struct DragAnswer {
+        HWND window;
+        bool accepted = false;
+        RECT area;
+    };
+    const std::vector<DragAnswer>& dragAnswers() const { return dragAnswers_; }
+
+    // Each change of the cursor, in order: true for the busy one.
+    struct CursorChange {
+        HWND window;
+        bool busy = false;
+        // How many presents the window had had by then.
+        int presentCount = 0;
+    };
+    const std::vector<CursorChange>& cursorChanges() const { return cursorChanges_; }
+
     // Presents whose area broke their contract (reaching past the window's
     // pixels, or empty): a screen would show what lies past the buffer,
     // this display refuses them and counts them for the tests to see.
@@ -116,6 +142,8 @@ private:
     std::vector<HWND> shownOrder_;
     std::deque<unsigned> answers_;
     std::deque<DisplayEvent> events_;
+    std::vector<DragAnswer> dragAnswers_;
+    std::vector<CursorChange> cursorChanges_;
     int dotsPerInch_ = 96;
     ClientSizeAtDensity clientSizeAtDensity_;
     int refusedPresents_ = 0;

@@ -16,8 +16,15 @@ void post(HWND window, unsigned message, WPARAM wParam, LPARAM lParam)
 
 void dropMessagesFor(HWND window)
 {
-    std::erase_if(state().queue,
-                  [&](const MSG& m) { return m.hwnd == window && m.message != WM_QUIT; });
+    std::erase_if(state().queue, [&](const MSG& m) {
+        if (m.hwnd != window || m.message == WM_QUIT) {
+            return false;
+        }
+        if (m.message == WM_DROPFILES) {
+            releaseDrop(m.wParam);
+        }
+        return true;
+    });
 }
 
 } // namespace window_layer
@@ -100,6 +107,8 @@ bool PeekMessage(MSG& message)
             }
             // Nothing more is due: what was painted or exposed is shown.
             presentPending();
+            // Everything asked for has been handled and shown.
+            endBusyCursor();
             return false;
         }
     }
@@ -122,6 +131,14 @@ bool GetMessage(MSG& message)
 
 LRESULT DispatchMessage(const MSG& message)
 {
+    if (message.message != WM_DROPFILES) {
+        return SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
+    }
+    // The drop's files are the handler's to read until it returns.
+    struct Release {
+        WPARAM drop;
+        ~Release() { releaseDrop(drop); }
+    } release{message.wParam};
     return SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
 }
 

@@ -38,6 +38,11 @@ inline constexpr unsigned WM_KEYUP = 0x0101;
 inline constexpr unsigned WM_SYSKEYDOWN = 0x0104;
 inline constexpr unsigned WM_SYSKEYUP = 0x0105;
 inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
+// Files dropped on a window; wParam is the drop's HDROP.
+inline constexpr unsigned WM_DROPFILES = 0x0233;
+// The window layer's own, sent while a drag carrying files is over a
+// window that takes them: lParam points to a DROPQUERY to fill in.
+inline constexpr unsigned WM_QUERYDROP = 0x03F0;
 inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 inline constexpr unsigned WM_LBUTTONUP = 0x0202;
 inline constexpr unsigned WM_CAPTURECHANGED = 0x0215;

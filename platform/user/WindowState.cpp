@@ -136,7 +136,8 @@ void shutDownWindows()
         DestroyWindow(s.topLevels.back());
     }
     s.queue.clear();
-    s.focus = s.active = s.capture = HWND{};
+    s.drops.clear();
+    s.focus = s.active = s.capture = s.busy = HWND{};
     s.watched.clear();
     s.backend.reset();
     s.errorBoxWithoutDisplay = nullptr;

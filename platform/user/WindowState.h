@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // What the files of the window layer share among themselves; nothing
@@ -44,6 +46,13 @@ struct Window {
     bool destroying = false;
 };
 
+// Files dropped and not yet handled.
+struct Drop {
+    POINT at;
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> refused;
+};
+
 // Everything the window layer keeps. One per process, like the display.
 struct State {
     std::map<std::uint32_t, Window> windows;
@@ -53,6 +62,10 @@ struct State {
     HWND focus;
     HWND active;
     HWND capture;
+    std::map<WPARAM, Drop> drops;
+    // The top-level window showing the busy cursor, if any.
+    HWND busy;
+    WPARAM nextDrop = 1;
     std::unique_ptr<DisplayBackend> backend;
     ErrorBoxWithoutDisplay errorBoxWithoutDisplay;
     std::map<int, std::function<void()>> watched;
@@ -92,6 +105,17 @@ void dropMessagesFor(HWND window);
 // DisplayEvents.cpp: the display's events turned into messages and state.
 void translate(const DisplayEvent& event);
 void forgetActivation(HWND window);
+
+// FileDrops.cpp: drags and drops of files.
+void askAboutDrag(HWND topLevel, const DisplayEvent& event);
+void deliverDrop(HWND topLevel, const DisplayEvent& event);
+// A drop's data are let go once its message has been handled, or its
+// window has gone.
+void releaseDrop(WPARAM drop);
+
+// BusyCursor.cpp
+// The busy cursor goes once nothing is left to handle or paint.
+void endBusyCursor();
 
 // InputRouting.cpp: which window the user's input reaches.
 void routeMouse(const DisplayEvent& event);

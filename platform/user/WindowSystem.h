@@ -4,9 +4,11 @@
 #include "platform/user/DisplayTypes.h"
 #include "platform/user/UserTypes.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The window layer: windows, the message queue and painting, under their
 // usual names.
@@ -76,11 +78,41 @@ HWND ChildWindowFromPoint(HWND topLevel, POINT point);
 // as the display knows where the window is; false where it cannot tell.
 bool ClientToScreen(HWND window, POINT& point);
 
+// The system's busy cursor over a top-level window, at once, until the
+// messages now waiting (and those they bring) have been handled and what
+// they changed has been painted: for work that takes long on the one thread,
+// during which nothing is handled.
+bool ShowBusyCursor(HWND window);
+
+// A top-level window's title, in UTF-8.
+bool SetWindowText(HWND window, const std::string& textUtf8);
+
 // Input. A disabled window, and every window in it, gets no input from the
 // user; disabling a window ends the mouse capture in its top-level window.
 bool EnableWindow(HWND window, bool enable);
 // Whether the window itself is enabled.
 bool IsWindowEnabled(HWND window);
+
+// Files dropped on a top-level window that takes them (its
+// topLevel.acceptsFiles). While a drag carrying files passes over it, the
+// window is sent WM_QUERYDROP, whose lParam points to a DROPQUERY: the
+// point, and what the window fills in, whether a drop there would be taken
+// and the rectangle around the point where that answer holds. A drop
+// arrives as WM_DROPFILES, whose wParam is an HDROP, readable until the
+// message has been handled. A disabled window is asked nothing and takes no
+// drop, as it takes no other input.
+struct DROPQUERY {
+    POINT pt; // in client coordinates
+    bool accepted = false;
+    RECT area; // in client coordinates
+};
+// The files, in the order the drag source gave them.
+std::vector<std::filesystem::path> DragQueryFiles(WPARAM drop);
+// Where they were dropped, in client coordinates.
+POINT DragQueryPoint(WPARAM drop);
+// What the display could not take as a file of this computer, one line of
+// UTF-8 each, naming it and why.
+std::vector<std::string> DragQueryRefused(WPARAM drop);
 
 // Invalidation and painting.
 

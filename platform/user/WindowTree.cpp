@@ -176,6 +176,16 @@ bool ShowWindow(HWND window, bool show)
     return true;
 }
 
+bool SetWindowText(HWND window, const std::string& textUtf8)
+{
+    const Window* w = find(window);
+    if (w == nullptr || w->parent || !state().backend) {
+        return false;
+    }
+    state().backend->setTitle(window, textUtf8);
+    return true;
+}
+
 bool IsWindowVisible(HWND window)
 {
     const Window* w = find(window);

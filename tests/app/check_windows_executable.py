@@ -59,6 +59,9 @@ SYSTEM_LIBRARIES = {"kernel32.dll", "gdi32.dll", "user32.dll", "msvcrt.dll"}
 # them (COM, and through it the imaging component), so that start-up does
 # not pay for them: they must not be imported.
 LOADED_ON_FIRST_FILE = {"ole32.dll", "windowscodecs.dll", "combase.dll"}
+# The shell's library, which reads files dropped on the window: loaded when
+# the first drop arrives, not imported.
+LOADED_ON_FIRST_DROP = {"shell32.dll"}
 # Those that it loads only when a screen reader first asks for the window's
 # objects (the accessibility library, COM's automation types): not imported
 # either.
@@ -259,6 +262,9 @@ def main():
            (f"; not the system's: {', '.join(foreign)}" if foreign else ""))
     early = sorted(name for name in libraries if name.lower() in LOADED_ON_FIRST_FILE)
     report(not early, "the picture codecs' libraries are loaded on the first file, not imported" +
+           (f": imports {', '.join(early)}" if early else ""))
+    early = sorted(name for name in libraries if name.lower() in LOADED_ON_FIRST_DROP)
+    report(not early, "the shell's library is loaded on the first drop, not imported" +
            (f": imports {', '.join(early)}" if early else ""))
     asked = sorted(name for name in libraries if name.lower() in LOADED_ON_FIRST_CLIENT)
     report(not asked, "the accessibility libraries are loaded when a screen reader first asks, "

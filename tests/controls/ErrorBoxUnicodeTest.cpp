@@ -46,6 +46,11 @@ public:
         texts.push_back(textUtf8);
         return true;
     }
+    void setBusyCursor(HWND window, bool busy) override { headless_.setBusyCursor(window, busy); }
+    void setTitle(HWND window, const std::string& titleUtf8) override
+    {
+        headless_.setTitle(window, titleUtf8);
+    }
     int dotsPerInch() const override { return headless_.dotsPerInch(); }
     bool lost() const override { return headless_.lost(); }
     std::string name() const override { return headless_.name(); }

@@ -8,7 +8,11 @@ on real screenshots, real key presses and clicks through xdotool, both ways
 of closing, the window destroyed and the connection killed by another
 client, no display or one that is not there, the focus rectangle while
 another client's window has the focus, the error box of a build with a
-damaged form and of a build that runs out of graphics handles. Prints one
+damaged form and of a build that runs out of graphics handles; pictures of
+the user's own: a PNG pair on the command line (natural size and scaled
+down), a file dropped on pane B by a drag source of the driver's own that
+speaks XDND (xdnd_drop), a drop elsewhere, a damaged file's error box, and
+the exit codes of --help and of the refusals. Prints one
 line per check and exits non-zero if any failed. Every process it starts is
 ended and reaped before it exits, also when a check or the driver fails or
 a signal stops it; should the driver itself be killed outright, the kernel
@@ -25,6 +29,8 @@ before and after Space, Enter and a click, both ways of closing and a quit
 posted to the program's thread by another program, the system's error box
 of a build with a damaged form and of a build that runs out of graphics
 handles, the focus rectangle while another client's window has the focus,
+the user's pictures as on Linux (the pair from a folder whose name has
+Polish letters and a space, the drop through Wine's own XDND),
 the window at 144 dpi (the user's LogPixels in the session's prefix); and,
 given the Linux program, the window next to the Linux one's, pixel for
 pixel.
@@ -45,7 +51,7 @@ import time
 
 # The driver's modules are read from here, not compiled into the source tree.
 sys.dont_write_bytecode = True
-from driver import (click_checks, closing_checks, comparison_checks, density_checks,
+from driver import (arrival_checks, click_checks, closing_checks, comparison_checks, density_checks,
                     display_checks, error_box_checks, focus_checks, window_checks)
 from driver.common import CheckFailed, Stop, on_signal
 from driver.context import Context
@@ -60,6 +66,16 @@ CLICK_AND_CLOSING = [
     click_checks.CLICK,
     closing_checks.ALT_F4,
     closing_checks.DELETE_WINDOW,
+]
+
+# Pictures of the user's own, from the command line and dropped.
+ARRIVALS = [
+    arrival_checks.EXIT_CODES,
+    arrival_checks.PAIR,
+    arrival_checks.LARGER_PAIR,
+    arrival_checks.DROP_ON_PANE_B,
+    arrival_checks.DROP_ELSEWHERE,
+    arrival_checks.DAMAGED_FILE,
 ]
 
 LINUX_CHECKS = [
@@ -79,6 +95,7 @@ LINUX_CHECKS = [
     density_checks.DPI_144_CHECK,
     error_box_checks.DAMAGED_FORM,
     error_box_checks.TIGHT_HANDLES,
+    *ARRIVALS,
 ]
 
 
@@ -96,6 +113,7 @@ def wine_checks(args):
         focus_checks.FOCUS_CUE,
         error_box_checks.TIGHT_HANDLES_WINE,
         *([comparison_checks.SAME_AS_LINUX] if args.linux_program else []),
+        *ARRIVALS,
         # Last: it changes the session's registry while it runs.
         density_checks.DPI_144_CHECK,
     ]
@@ -109,6 +127,8 @@ def main():
     parser.add_argument("--tight-handles-program", required=True)
     parser.add_argument("--send-delete-window", required=True)
     parser.add_argument("--render-box-text", required=True)
+    parser.add_argument("--xdnd-drop", required=True,
+                        help="the drag source that drops files on the window (a Linux program)")
     parser.add_argument("--picture-a", required=True)
     parser.add_argument("--picture-b", required=True)
     parser.add_argument("--artefacts", required=True,

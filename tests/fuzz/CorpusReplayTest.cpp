@@ -12,6 +12,7 @@
 #include "platform/graphics/PictureFile.h"
 #include "platform/graphics/PngDecoder.h"
 #include "platform/graphics/TPicture.h"
+#include "platform/user/UriList.h"
 #include "tests/support/TestBitmaps.h"
 #include "tests/support/TestResources.h"
 
@@ -97,6 +98,22 @@ TEST(FuzzCorpus, OrientationsAreOneOfTheEight)
         for (const int orientation : {readJpegOrientation(bytes), readExifOrientation(bytes)}) {
             EXPECT_GE(orientation, 1) << file;
             EXPECT_LE(orientation, 8) << file;
+        }
+    }
+}
+
+TEST(FuzzCorpus, FileListsGiveOnlyAbsoluteNames)
+{
+    const std::vector<std::filesystem::path> files = corpus("urilist");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        const testing_support::Bytes bytes = testing_support::readFile(file.string());
+        const UriListFiles list = parseUriList(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "");
+        EXPECT_FALSE(list.files.empty() && list.refused.empty()) << file;
+        for (const std::string& name : list.files) {
+            EXPECT_TRUE(name.starts_with('/')) << file << ": " << name;
+            EXPECT_EQ(name.find('\0'), std::string::npos) << file;
         }
     }
 }

@@ -122,14 +122,21 @@ echo "ok package installs a desktop entry that validates"
 
 start_xvfb
 
+# The first shown window whose title matches the pattern, waited for a
+# few seconds; empty if none shows.
+shown_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && break
+    sleep 0.05
+  done
+  echo "$found"
+}
+
 "$program" &
 program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Odejmowanie bitmap\.$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+window=$(shown_window '^Odejmowanie bitmap\.$')
 [ -n "$window" ] || fail "the installed program showed no window"
 
 # The menu names the program as its window is titled, without the title's
@@ -166,3 +173,25 @@ wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the installed program ended with $status"
 echo "ok the installed program ends with 0"
+
+# "Open with": the entry takes the files a file manager hands it, of the
+# three kinds the program reads, and the installed program started as the
+# entry's Exec says, with two pictures of different sizes, shows them.
+[ "$(key Exec)" = "odejmowanie %F" ] || fail "Exec is \"$(key Exec)\""
+[ "$(key MimeType)" = "image/bmp;image/png;image/jpeg;" ] || fail "MimeType is $(key MimeType)"
+convert -size 40x30 xc:'#204060' "$work/a.png"
+convert -size 50x20 xc:'#204061' "$work/b.jpg"
+exec_line=$(key Exec)
+read -r -a command <<<"${exec_line/\%F/}"
+"$root/bin/${command[0]}" "$work/a.png" "$work/b.jpg" &
+program_pid=$!
+window=$(shown_window '^Odejmowanie bitmap\. \(A 40')
+[ -n "$window" ] || fail "the installed program showed no window for the two files"
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Odejmowanie bitmap. (A 40 × 30, B 50 × 20)" ] || fail "the title is \"$title\""
+xdotool key alt+F4 || true
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the installed program with two files ended with $status"
+echo "ok the installed program opens the two files a file manager hands it"

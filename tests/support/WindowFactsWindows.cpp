@@ -3,6 +3,10 @@
 #include "platform/gdi/WideTextWindows.h"
 
 #include <windows.h>
+// After <windows.h>, on which it builds.
+#include <shlobj.h>
+
+#include <cstring>
 
 namespace testing_support {
 
@@ -44,6 +48,7 @@ WindowFacts windowFacts(std::uintptr_t native)
     facts.maximizeBox = (style & WS_MAXIMIZEBOX) != 0;
     facts.dialogFrame = (extended & WS_EX_DLGMODALFRAME) != 0;
     facts.taskbarButton = (extended & WS_EX_APPWINDOW) != 0;
+    facts.acceptsFiles = (extended & WS_EX_ACCEPTFILES) != 0;
     facts.hasOwnIcon = SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0 ||
                        SendMessageW(window, WM_GETICON, ICON_SMALL, 0) != 0;
     facts.hasClassIcon = GetClassLongPtrW(window, GCLP_HICON) != 0;
@@ -169,6 +174,42 @@ void postToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam
                   std::intptr_t lParam)
 {
     PostMessageW(handleOf(window), message, wParam, lParam);
+}
+
+void postDroppedFiles(std::uintptr_t window, int x, int y,
+                      const std::vector<std::string>& namesUtf8)
+{
+    std::wstring names;
+    for (const std::string& name : namesUtf8) {
+        names += wide_text::fromBytes(name);
+        names += L'\0';
+    }
+    names += L'\0';
+    const std::size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = POINT{x, y};
+    drop->fNC = FALSE;
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
+                names.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    PostMessageW(handleOf(window), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+void pointAtClient(std::uintptr_t window)
+{
+    RECT client{};
+    GetClientRect(handleOf(window), &client);
+    POINT middle{client.right / 2, client.bottom / 2};
+    ClientToScreen(handleOf(window), &middle);
+    SetCursorPos(middle.x, middle.y);
+}
+
+bool waitCursorShown()
+{
+    return GetCursor() == LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));
 }
 
 bool sendToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam,

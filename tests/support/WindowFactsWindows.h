@@ -23,6 +23,8 @@ struct WindowFacts {
     // The modal dialog frame, which shows no icon in the caption.
     bool dialogFrame = false;
     bool taskbarButton = false;
+    // The system sends it the files dropped on it (WS_EX_ACCEPTFILES).
+    bool acceptsFiles = false;
     // An icon set on the window itself, which a dialog frame shows in its
     // caption.
     bool hasOwnIcon = false;
@@ -62,6 +64,17 @@ std::vector<std::uint32_t> windowPixels(std::uintptr_t window, int width, int he
 // Puts a message in the window's queue, as the system does with input.
 void postToWindow(std::uintptr_t window, unsigned message, std::uintptr_t wParam,
                   std::intptr_t lParam);
+
+// Posts the window WM_DROPFILES as the system does for files dropped at a
+// point of its client: a DROPFILES block of the names, in UTF-8 here, which
+// the window's handler reads and frees.
+void postDroppedFiles(std::uintptr_t window, int x, int y,
+                      const std::vector<std::string>& namesUtf8);
+
+// Puts the pointer over the middle of the window's client.
+void pointAtClient(std::uintptr_t window);
+// Whether the cursor this thread shows is the system's wait cursor.
+bool waitCursorShown();
 
 // Sends a message to the window from the calling thread and waits for it to
 // be handled, at most timeoutMs; false when it was not handled in time.

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/RectMath.h"
 #include "tests/support/DisplayEventKinds.h"
+#include "tests/support/XdndSourceLinux.h"
 #include "tests/support/XvfbServerLinux.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,9 @@
 // Xlib's macros would rewrite.
 #include "platform/user/DisplayPrivateLinux.h"
 
+#include <X11/cursorfont.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 using display_linux::exposeKind;
 using display_linux::focusInKind;
@@ -1248,6 +1251,240 @@ TEST_F(LinuxDisplay, LostServerEndsTheEventsWithoutEndingTheProcess)
     EXPECT_EQ(display_->nativeWindow(mainWindow), 0u);
     EXPECT_EQ(display_->dotsPerInch(), 96);
     display_.reset();
+}
+
+// ---- files dragged onto a window, by a drag source on the probe ----
+
+TopLevelWindowParams takingFiles()
+{
+    TopLevelWindowParams params = windowParams();
+    params.acceptsFiles = true;
+    return params;
+}
+
+class LinuxDisplayDrops : public LinuxDisplay {
+protected:
+    static constexpr auto patience = std::chrono::seconds(10);
+
+    // Where a client point of the main window lies on the screen.
+    POINT onScreen(POINT client)
+    {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(probe(), xWindow(mainWindow), DefaultRootWindow(probe()), client.x,
+                              client.y, &x, &y, &child);
+        return POINT{x, y};
+    }
+
+    // Moves the drag to a client point; the display hands on the position.
+    DisplayEvent dragTo(testing_support::XdndSourceLinux& source, POINT client)
+    {
+        const POINT screen = onScreen(client);
+        source.position(xWindow(mainWindow), screen.x, screen.y);
+        const std::vector<DisplayEvent> events =
+            takeUntil([](const DisplayEvent& e) { return e.kind == Kind::DragOver; });
+        return events.empty() ? DisplayEvent{} : events.back();
+    }
+
+    // Drops, serving the source's side while the display fetches the list.
+    std::optional<DisplayEvent> dropAndTake(testing_support::XdndSourceLinux& source)
+    {
+        source.drop(xWindow(mainWindow));
+        std::vector<DisplayEvent> events;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            source.takeStatus();
+            display_->takeEvents(events, false);
+            for (const DisplayEvent& e : events) {
+                if (e.kind == Kind::Drop) {
+                    return e;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(LinuxDisplayDrops, OnlyAWindowThatTakesFilesSaysSo)
+{
+    testing_support::XdndSourceLinux source(server_.name(), "");
+    createAndShow(mainWindow, takingFiles());
+    createAndShow(secondWindow, windowParams(600, 500));
+    EXPECT_TRUE(source.isAware(xWindow(mainWindow)));
+    EXPECT_FALSE(source.isAware(xWindow(secondWindow)));
+    const Property aware = readProperty(xWindow(mainWindow), "XdndAware");
+    EXPECT_EQ(aware.items, std::vector<long>{5});
+}
+
+TEST_F(LinuxDisplayDrops, TheAnswerToAPositionIsTheWindowLayersWithItsRectangleOnTheScreen)
+{
+    testing_support::XdndSourceLinux source(server_.name(), "file:///tmp/a.png\r\n");
+    createAndShow(mainWindow, takingFiles());
+    source.enter(xWindow(mainWindow));
+    const DisplayEvent over = dragTo(source, POINT{30, 40});
+    EXPECT_EQ(over.window, toDisplayId(mainWindow));
+    EXPECT_EQ(over.x, 30);
+    EXPECT_EQ(over.y, 40);
+    EXPECT_FALSE(source.takeStatus()) << "no answer before the window layer's";
+
+    display_->answerDragOver(mainWindow, true, RECT{10, 20, 110, 220});
+    const std::optional<testing_support::XdndSourceLinux::Answer> taken =
+        source.waitForStatus(patience);
+    ASSERT_TRUE(taken);
+    const POINT corner = onScreen(POINT{10, 20});
+    EXPECT_TRUE(taken->accepted);
+    EXPECT_FALSE(taken->wantsEveryMove);
+    EXPECT_EQ(taken->x, corner.x);
+    EXPECT_EQ(taken->y, corner.y);
+    EXPECT_EQ(taken->width, 100);
+    EXPECT_EQ(taken->height, 200);
+    EXPECT_EQ(taken->action, atom("XdndActionCopy"));
+
+    dragTo(source, POINT{200, 230});
+    display_->answerDragOver(mainWindow, false, RECT{});
+    const std::optional<testing_support::XdndSourceLinux::Answer> refused =
+        source.waitForStatus(patience);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->accepted);
+    EXPECT_TRUE(refused->wantsEveryMove);
+    source.leave(xWindow(mainWindow));
+}
+
+TEST_F(LinuxDisplayDrops, ATakenDropBringsTheFilesOfThisComputerAndIsFinishedAsTaken)
+{
+    char host[HOST_NAME_MAX + 1] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    testing_support::XdndSourceLinux source(server_.name(),
+                                            "file:///tmp/wa%C5%BCne%20zdj%C4%99cie.png\r\n"
+                                            "file://" +
+                                                std::string(host) +
+                                                "/tmp/b.jpg\r\n"
+                                                "file://serwer/tmp/c.png\r\n");
+    createAndShow(mainWindow, takingFiles());
+    source.enter(xWindow(mainWindow));
+    dragTo(source, POINT{50, 60});
+    display_->answerDragOver(mainWindow, true, RECT{0, 0, 100, 100});
+    ASSERT_TRUE(source.waitForStatus(patience));
+
+    const std::optional<DisplayEvent> dropped = dropAndTake(source);
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->window, toDisplayId(mainWindow));
+    EXPECT_EQ(dropped->x, 50);
+    EXPECT_EQ(dropped->y, 60);
+    const std::vector<std::filesystem::path> files{"/tmp/wa\xC5\xBCne zdj\xC4\x99"
+                                                   "cie.png",
+                                                   "/tmp/b.jpg"};
+    EXPECT_EQ(dropped->files, files);
+    ASSERT_EQ(dropped->refusedUtf8.size(), 1u);
+    EXPECT_NE(dropped->refusedUtf8[0].find("file://serwer/tmp/c.png"), std::string::npos);
+    EXPECT_EQ(source.waitForFinished(patience), std::optional<bool>(true));
+    EXPECT_EQ(source.listRequests(), 1);
+}
+
+TEST_F(LinuxDisplayDrops, ADropWhereTheAnswerWasNoIsFinishedAsRefusedWithoutAskingForTheList)
+{
+    testing_support::XdndSourceLinux source(server_.name(), "file:///tmp/a.png\r\n");
+    createAndShow(mainWindow, takingFiles());
+    source.enter(xWindow(mainWindow));
+    dragTo(source, POINT{50, 60});
+    display_->answerDragOver(mainWindow, false, RECT{});
+    ASSERT_TRUE(source.waitForStatus(patience));
+    source.drop(xWindow(mainWindow));
+    std::optional<bool> finished;
+    std::vector<DisplayEvent> events;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!finished && std::chrono::steady_clock::now() < deadline) {
+        display_->takeEvents(events, false);
+        finished = source.takeFinished();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(finished, std::optional<bool>(false));
+    EXPECT_EQ(source.listRequests(), 0);
+    EXPECT_TRUE(ofKinds(events, {Kind::Drop}).empty());
+}
+
+TEST_F(LinuxDisplayDrops, ADragOfferingNoFilesIsRefusedAtOnceWithoutAskingTheWindowLayer)
+{
+    testing_support::XdndSourceLinux source(server_.name(), "just text", false);
+    createAndShow(mainWindow, takingFiles());
+    source.enter(xWindow(mainWindow));
+    const POINT screen = onScreen(POINT{30, 40});
+    source.position(xWindow(mainWindow), screen.x, screen.y);
+    const std::optional<testing_support::XdndSourceLinux::Answer> status = [&] {
+        std::optional<testing_support::XdndSourceLinux::Answer> taken;
+        std::vector<DisplayEvent> events;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!taken && std::chrono::steady_clock::now() < deadline) {
+            display_->takeEvents(events, false);
+            taken = source.takeStatus();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(ofKinds(events, {Kind::DragOver}).empty());
+        return taken;
+    }();
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->accepted);
+}
+
+TEST_F(LinuxDisplayDrops, TheTitleChangesOnTheServer)
+{
+    createAndShow(mainWindow, takingFiles());
+    display_->setTitle(mainWindow, polishTitle);
+    syncDisplay();
+    EXPECT_EQ(readProperty(xWindow(mainWindow), "_NET_WM_NAME").bytes, polishTitle);
+}
+
+// ---- the busy cursor, as the server shows it under the pointer ----
+
+struct CursorPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned long> pixels;
+
+    friend bool operator==(const CursorPicture&, const CursorPicture&) = default;
+};
+
+CursorPicture cursorNow(Display* display)
+{
+    CursorPicture picture;
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (image == nullptr) {
+        return picture;
+    }
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.pixels.assign(image->pixels, image->pixels + image->width * image->height);
+    XFree(image);
+    return picture;
+}
+
+TEST_F(LinuxDisplay, TheBusyCursorIsTheWatchOverTheWindowUntilItIsTakenBack)
+{
+    createAndShow(mainWindow);
+    XTestFakeMotionEvent(probe(), -1, mainLeft + 50, mainTop + 50, CurrentTime);
+    XSync(probe(), False);
+    const CursorPicture usual = cursorNow(probe());
+
+    display_->setBusyCursor(mainWindow, true);
+    syncDisplay();
+    const CursorPicture busy = cursorNow(probe());
+    display_->setBusyCursor(mainWindow, false);
+    syncDisplay();
+    EXPECT_EQ(cursorNow(probe()), usual);
+
+    // The cursor font's watch, as the probe makes it.
+    const Cursor watch = XCreateFontCursor(probe(), XC_watch);
+    XDefineCursor(probe(), DefaultRootWindow(probe()), watch);
+    XTestFakeMotionEvent(probe(), -1, 5, 5, CurrentTime);
+    XSync(probe(), False);
+    const CursorPicture expected = cursorNow(probe());
+    XUndefineCursor(probe(), DefaultRootWindow(probe()));
+    XFreeCursor(probe(), watch);
+    ASSERT_GT(expected.width, 0);
+    EXPECT_EQ(busy, expected);
+    EXPECT_NE(busy, usual);
 }
 
 } // namespace

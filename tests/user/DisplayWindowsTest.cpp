@@ -714,3 +714,54 @@ TEST_F(WindowsDisplay, ADestroyedWindowIsGoneAndForgotten)
     ASSERT_TRUE(display->createWindow(mainWindow, HWND{}, plain));
     EXPECT_FALSE(windowFacts(display->nativeWindow(mainWindow)).hasClassIcon);
 }
+
+// Files dropped on a window that takes them, as the system delivers them
+// (WM_DROPFILES): a Drop with the names, whole, and the client point; a
+// window that does not take them has no such style.
+TEST_F(WindowsDisplay, FilesDroppedOnAWindowThatTakesThemAreADropWithTheirNamesAndPoint)
+{
+    display->destroyWindow(mainWindow);
+    TopLevelWindowParams params = mainWindowParams();
+    params.acceptsFiles = true;
+    ASSERT_TRUE(display->createWindow(mainWindow, HWND{}, params));
+    native = display->nativeWindow(mainWindow);
+    EXPECT_TRUE(windowFacts(native).acceptsFiles);
+    ASSERT_TRUE(display->createWindow(ownedWindow, HWND{}, mainWindowParams()));
+    EXPECT_FALSE(windowFacts(display->nativeWindow(ownedWindow)).acceptsFiles);
+    showMain();
+
+    const std::string first = "C:\\zdj\u0119cia pr\u00F3ba\\wa\u017Cne zdj\u0119cie.png";
+    const std::string second = "C:\\b.jpg";
+    testing_support::postDroppedFiles(native, 200, 150, {first, second});
+    const std::vector<DisplayEvent> drops = ofKinds(
+        takeUntil([](const DisplayEvent& e) { return e.kind == Kind::Drop; }), {Kind::Drop});
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].window, toDisplayId(mainWindow));
+    EXPECT_EQ(drops[0].x, 200);
+    EXPECT_EQ(drops[0].y, 150);
+    ASSERT_EQ(drops[0].files.size(), 2u);
+    EXPECT_EQ(drops[0].files[0].u8string(), std::u8string(first.begin(), first.end()));
+    EXPECT_EQ(drops[0].files[1].u8string(), std::u8string(second.begin(), second.end()));
+}
+
+// The busy cursor over the client while it is asked for, and the usual one
+// again after.
+TEST_F(WindowsDisplay, TheBusyCursorIsTheSystemsWaitCursorOverTheClient)
+{
+    showMain();
+    // The program handles nothing while it is busy: the cursor changes at
+    // once where the pointer is, with no message taken.
+    testing_support::pointAtClient(native);
+    display->setBusyCursor(mainWindow, true);
+    EXPECT_TRUE(testing_support::waitCursorShown());
+    display->setBusyCursor(mainWindow, false);
+    EXPECT_FALSE(testing_support::waitCursorShown());
+}
+
+// A new title is the system window's.
+TEST_F(WindowsDisplay, ANewTitleIsTheSystemWindowsTitle)
+{
+    display->setTitle(mainWindow, "Odejmowanie bitmap. (A 640 \u00D7 480, B 800 \u00D7 600)");
+    EXPECT_EQ(windowFacts(native).titleUtf8,
+              "Odejmowanie bitmap. (A 640 \u00D7 480, B 800 \u00D7 600)");
+}

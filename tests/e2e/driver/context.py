@@ -67,10 +67,10 @@ class Context:
         for check in checks:
             self.report(check.name, check.run)
 
-    def program(self, path=None, env=None, native=False):
+    def program(self, path=None, env=None, native=False, arguments=()):
         """A fresh process of a build of the program: the one under test by
-        default."""
-        return Program(self.session, path or self.args.program, env, native)
+        default, with these arguments."""
+        return Program(self.session, path or self.args.program, env, native, arguments)
 
     def save_window(self, shot, window, name):
         """The window's outer rectangle in the screenshot, saved as NAME.png

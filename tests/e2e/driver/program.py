@@ -15,7 +15,7 @@ WINE_EXIT_DEADLINE = 15.0
 class Program:
     """One fresh process of a build of the program, with its window."""
 
-    def __init__(self, session, path, env=None, native=False):
+    def __init__(self, session, path, env=None, native=False, arguments=()):
         self.session = session
         self.path = path
         # A Linux program among the Windows ones of a Wine session.
@@ -23,8 +23,9 @@ class Program:
         self.name = os.path.basename(path)
         self.stdout = session.log(self.name + ".out")
         self.stderr = session.log(self.name + ".err")
-        self.process = session.start([path] if native else session.command(path),
-                                     stdout=self.stdout, stderr=self.stderr, env=env)
+        argv = [path] if native else session.command(path)
+        self.process = session.start(argv + list(arguments), stdout=self.stdout,
+                                     stderr=self.stderr, env=env)
         self.pid = self.process.pid
         self.window = None
 
