@@ -6,6 +6,7 @@
 
 #include "platform/gdi/RectMath.h"
 #include "tests/support/DisplayEventKinds.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/XdndSourceLinux.h"
 #include "tests/support/XvfbServerLinux.h"
 
@@ -43,6 +44,8 @@ using Kind = DisplayEvent::Kind;
 using testing_support::ofKinds;
 
 namespace {
+
+using testing_support::PrintTo;
 
 using ProbeHandle = display_linux::DisplayHandle;
 
@@ -263,12 +266,6 @@ struct HintCase {
     bool owned;
 };
 
-// Failures name the case rather than dump its bytes.
-void PrintTo(const HintCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class LinuxDisplayHints : public LinuxDisplay, public testing::WithParamInterface<HintCase> {};
 
 TEST_P(LinuxDisplayHints, AreAllOnTheServerBeforeTheWindowIsMapped)
@@ -402,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LinuxDisplayHints,
                          testing::Values(HintCase{"MainWindow", false, false},
                                          HintCase{"MessageBox", true, true},
                                          HintCase{"OwnedNormalWindow", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::caseName);
 
 struct TitleCase {
     const char* name;
@@ -410,11 +407,6 @@ struct TitleCase {
     const char* encoding;
     std::string wmName;
 };
-
-void PrintTo(const TitleCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class LinuxDisplayTitle : public LinuxDisplay, public testing::WithParamInterface<TitleCase> {};
 
@@ -448,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, LinuxDisplayTitle,
                                          TitleCase{"CentralEuropean", "Łódź", "COMPOUND_TEXT",
                                                    "\x1B-B\xA3\x1B-A\xF3"
                                                    "d\x1B-B\xBC"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::caseName);
 
 TEST_F(LinuxDisplay, IconIsLeftOutWhenItsPixelsDoNotMatchItsSize)
 {
@@ -796,11 +788,6 @@ struct KeyCase {
     bool control;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class LinuxDisplayKeys : public LinuxDisplay, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(LinuxDisplayKeys, KeyArrivesAsItsVirtualKey)
@@ -847,7 +834,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"ShiftLetter", XK_Shift_L, XK_b, 'B', true, false},
                     KeyCase{"ShiftTab", XK_Shift_L, XK_Tab, VK_TAB, true, false},
                     KeyCase{"ControlLetter", XK_Control_L, XK_c, 'C', false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 TEST_F(LinuxDisplay, AltF4CarriesAlt)
 {
@@ -1079,11 +1066,6 @@ struct DpiCase {
     int dpi;
 };
 
-void PrintTo(const DpiCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class LinuxDisplayDpi : public LinuxDisplay, public testing::WithParamInterface<DpiCase> {};
 
 TEST_P(LinuxDisplayDpi, ComesFromXftDpi)
@@ -1115,7 +1097,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DpiCase{"NotANumber", "Xft.dpi: wide\n", 96},
                     DpiCase{"Negative", "Xft.dpi: -120\n", 96},
                     DpiCase{"Zero", "Xft.dpi: 0\n", 96}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 // ---- connection ----
 
