@@ -7,6 +7,7 @@
 #include "platform/gdi/RectMath.h"
 #include "tests/support/DisplayEventKinds.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/SeededPattern.h"
 #include "tests/support/XdndSourceLinux.h"
 #include "tests/support/XvfbServerLinux.h"
 
@@ -42,6 +43,7 @@ using display_linux::focusInKind;
 using display_linux::focusOutKind;
 using Kind = DisplayEvent::Kind;
 using testing_support::ofKinds;
+using testing_support::seededPatternRgb;
 
 namespace {
 
@@ -100,19 +102,11 @@ struct TestSurface {
             rows == Rows::BottomUp ? bytes.data() + step * (height - 1) : bytes.data();
     }
 
-    // Every pixel different from its neighbours, and from another seed's.
-    static std::uint32_t patternRgb(int x, int y, int seed)
-    {
-        const auto r = static_cast<std::uint32_t>((x * 7 + seed) & 0xFF);
-        const auto g = static_cast<std::uint32_t>((y * 5 + seed * 3) & 0xFF);
-        const auto b = static_cast<std::uint32_t>((x + y * 3 + seed * 11) & 0xFF);
-        return r << 16 | g << 8 | b;
-    }
     void fill(int seed)
     {
         for (int y = 0; y < surface.height; ++y) {
             for (int x = 0; x < surface.width; ++x) {
-                const std::uint32_t rgb = patternRgb(x, y, seed);
+                const std::uint32_t rgb = seededPatternRgb(x, y, seed);
                 // Blue, green, red, unused in memory.
                 auto* p = const_cast<std::uint8_t*>(surface.at(x, y));
                 p[0] = static_cast<std::uint8_t>(rgb);
@@ -681,7 +675,7 @@ TEST_P(LinuxDisplayPresent, ScreenShowsTheSurfacePixelsExactly)
     for (int y = 0; y < clientHeight; ++y) {
         for (int x = 0; x < clientWidth; ++x) {
             ASSERT_EQ(screen[static_cast<std::size_t>(y * clientWidth + x)],
-                      TestSurface::patternRgb(x, y, 1))
+                      seededPatternRgb(x, y, 1))
                 << "at " << x << ", " << y;
         }
     }
@@ -696,7 +690,7 @@ TEST_P(LinuxDisplayPresent, ScreenShowsTheSurfacePixelsExactly)
         for (int x = 0; x < clientWidth; ++x) {
             const bool inside = contains(area, POINT{x, y});
             ASSERT_EQ(screen[static_cast<std::size_t>(y * clientWidth + x)],
-                      TestSurface::patternRgb(x, y, inside ? 2 : 1))
+                      seededPatternRgb(x, y, inside ? 2 : 1))
                 << "at " << x << ", " << y;
         }
     }
