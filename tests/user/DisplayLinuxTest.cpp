@@ -220,6 +220,23 @@ protected:
         return events;
     }
 
+    // The focus changes among the events, in order: each one's kind and
+    // window.
+    using FocusChange = std::pair<Kind, DisplayWindowId>;
+    static std::vector<FocusChange> focusChanges(const std::vector<DisplayEvent>& events)
+    {
+        std::vector<FocusChange> changes;
+        for (const DisplayEvent& e : ofKinds(events, {focusInKind, focusOutKind})) {
+            changes.emplace_back(e.kind, e.window);
+        }
+        return changes;
+    }
+    // Those that arrive up to the sentinel.
+    std::vector<FocusChange> focusChangesUntilSentinel()
+    {
+        return focusChanges(takeUntilSentinel(mainWindow));
+    }
+
     void pressKeysym(KeySym symbol, bool press)
     {
         const KeyCode code = XKeysymToKeycode(probe(), symbol);
@@ -945,20 +962,16 @@ TEST_F(LinuxDisplay, FocusFollowsTheWindowShownOrAskedFor)
     std::vector<DisplayEvent> events = takeUntil([](const DisplayEvent& e) {
         return e.kind == focusInKind && e.window == toDisplayId(secondWindow);
     });
-    std::vector<DisplayEvent> focus = ofKinds(events, {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
-    EXPECT_EQ(focus[1].kind, focusInKind);
-    EXPECT_EQ(focus[1].window, toDisplayId(secondWindow));
+    EXPECT_EQ(focusChanges(events), (std::vector<FocusChange>{
+                                        {focusOutKind, toDisplayId(mainWindow)},
+                                        {focusInKind, toDisplayId(secondWindow)},
+                                    }));
 
     display_->focusWindow(mainWindow);
-    focus = ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(secondWindow));
-    EXPECT_EQ(focus[1].kind, focusInKind);
-    EXPECT_EQ(focus[1].window, toDisplayId(mainWindow));
+    EXPECT_EQ(focusChangesUntilSentinel(), (std::vector<FocusChange>{
+                                               {focusOutKind, toDisplayId(secondWindow)},
+                                               {focusInKind, toDisplayId(mainWindow)},
+                                           }));
     Window focused = 0;
     int revert = 0;
     XGetInputFocus(probe(), &focused, &revert);
@@ -994,7 +1007,7 @@ TEST_F(LinuxDisplay, FocusWithinTheWindowOrByPointerIsNoChange)
     XSetInputFocus(p, inner, RevertToParent, CurrentTime);
     XSetInputFocus(p, xWindow(mainWindow), RevertToParent, CurrentTime);
     XSync(p, False);
-    EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind}).empty());
+    EXPECT_TRUE(focusChangesUntilSentinel().empty());
 
     // Focus following the pointer, with the pointer over the window, tells
     // the window of its loss and then of a pointer-detail focus, which is
@@ -1002,11 +1015,8 @@ TEST_F(LinuxDisplay, FocusWithinTheWindowOrByPointerIsNoChange)
     XTestFakeMotionEvent(p, DefaultScreen(p), mainLeft + 200, mainTop + 150, CurrentTime);
     XSetInputFocus(p, PointerRoot, RevertToPointerRoot, CurrentTime);
     XSync(p, False);
-    const std::vector<DisplayEvent> focus =
-        ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
+    EXPECT_EQ(focusChangesUntilSentinel(),
+              (std::vector<FocusChange>{{focusOutKind, toDisplayId(mainWindow)}}));
 }
 
 // Another client's window taking the keyboard focus deactivates ours, and
@@ -1021,18 +1031,13 @@ TEST_F(LinuxDisplay, AnotherClientTakingTheFocusAndGivingItBack)
     XSync(p, False);
     XSetInputFocus(p, other, RevertToParent, CurrentTime);
     XSync(p, False);
-    std::vector<DisplayEvent> focus =
-        ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
+    EXPECT_EQ(focusChangesUntilSentinel(),
+              (std::vector<FocusChange>{{focusOutKind, toDisplayId(mainWindow)}}));
 
     XSetInputFocus(p, xWindow(mainWindow), RevertToParent, CurrentTime);
     XSync(p, False);
-    focus = ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus[0].kind, focusInKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
+    EXPECT_EQ(focusChangesUntilSentinel(),
+              (std::vector<FocusChange>{{focusInKind, toDisplayId(mainWindow)}}));
     XDestroyWindow(p, other);
 }
 
@@ -1049,7 +1054,7 @@ TEST_F(LinuxDisplay, AKeyboardGrabIsNoFocusChange)
     XSync(p, False);
     XUngrabKeyboard(p, CurrentTime);
     XSync(p, False);
-    EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind}).empty());
+    EXPECT_TRUE(focusChangesUntilSentinel().empty());
 }
 
 // ---- screen density ----
