@@ -6,6 +6,8 @@
 
 #include "platform/graphics/PictureCodec.h"
 
+#include "platform/graphics/LibJpegLinux.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -204,12 +206,12 @@ bool runJpeg(jpeg_decompress_struct* decompress, JpegErrors& errors,
     if (setjmp(errors.jump)) {
         return false;
     }
-    jpeg_create_decompress(decompress);
+    libjpeg::CreateDecompress(decompress, JPEG_LIB_VERSION, sizeof *decompress);
     decompress->mem->max_memory_to_use = maxDecoderMemory;
     errors.progress.progress_monitor = onJpegProgress;
     decompress->progress = &errors.progress;
-    jpeg_mem_src(decompress, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(decompress, TRUE);
+    libjpeg::mem_src(decompress, file.data(), static_cast<unsigned long>(file.size()));
+    libjpeg::read_header(decompress, TRUE);
     if (decompress->image_width != static_cast<JDIMENSION>(image.width()) ||
         decompress->image_height != static_cast<JDIMENSION>(image.height())) {
         errors.failure.set("the frame header changed its size");
@@ -219,7 +221,7 @@ bool runJpeg(jpeg_decompress_struct* decompress, JpegErrors& errors,
         decompress->jpeg_color_space == JCS_CMYK || decompress->jpeg_color_space == JCS_YCCK;
     decompress->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     decompress->dct_method = JDCT_ISLOW;
-    jpeg_start_decompress(decompress);
+    libjpeg::start_decompress(decompress);
     if (decompress->output_components != 4) {
         errors.failure.set("the decoder gives pixels of another size");
         std::longjmp(errors.jump, 1);
@@ -227,12 +229,12 @@ bool runJpeg(jpeg_decompress_struct* decompress, JpegErrors& errors,
     while (decompress->output_scanline < decompress->output_height) {
         const int y = static_cast<int>(decompress->output_scanline);
         JSAMPROW row = image.row(y);
-        jpeg_read_scanlines(decompress, &row, 1);
+        libjpeg::read_scanlines(decompress, &row, 1);
         if (cmyk) {
             cmykToBgra(image.row(y), image.width(), decompress->saw_Adobe_marker);
         }
     }
-    jpeg_finish_decompress(decompress);
+    libjpeg::finish_decompress(decompress);
     return true;
 }
 
@@ -270,13 +272,16 @@ void decodePng(std::span<const std::uint8_t> file, const BgraImage& image, const
 void decodeJpeg(std::span<const std::uint8_t> file, const BgraImage& image,
                 const FormatError& error)
 {
+    if (!libjpeg::load()) {
+        error.notSupported("the JPEG library (" ODEJ_LIBJPEG_SONAME ") is not installed");
+    }
     JpegErrors errors{};
     jpeg_decompress_struct decompress{};
-    decompress.err = jpeg_std_error(&errors.manager);
+    decompress.err = libjpeg::std_error(&errors.manager);
     errors.manager.error_exit = jumpOut;
     errors.manager.emit_message = onJpegMessage;
     const bool done = runJpeg(&decompress, errors, file, image);
-    jpeg_destroy_decompress(&decompress);
+    libjpeg::destroy_decompress(&decompress);
     if (!done) {
         raise(errors.failure, error);
     }

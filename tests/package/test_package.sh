@@ -20,7 +20,7 @@ program=$root/bin/odejmowanie
 [ -x "$program" ] || fail "no bin/odejmowanie"
 
 # The dependencies: the package of every library the binary names, where
-# the system resolves it, and the fonts; nothing else, so no library the
+# the system resolves it, the fonts and libjpeg; nothing else, so no library the
 # binary does not load (its C++ runtime is linked in).
 package_of() {
   local path=$1 owner
@@ -33,7 +33,11 @@ package_of() {
   fail "no package holds $path"
 }
 resolved=$(ldd "$program")
-expected=(fonts-urw-base35)
+expected=(fonts-urw-base35 libjpeg62-turbo)
+# libjpeg is loaded on the first JPEG, not at start: the binary must not
+# name it, and the package names it itself.
+! readelf -d "$program" | grep -q 'NEEDED.*libjpeg' ||
+  fail "the program links libjpeg, which it should load on the first JPEG only"
 while read -r soname; do
   path=$(awk -v name="$soname" '$1 == name && $2 == "=>" { print $3 }
     $1 ~ "/" name "$" { print $1 }' <<<"$resolved")
