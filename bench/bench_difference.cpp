@@ -47,8 +47,20 @@ void BM_PlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoop);
 
-// How the click's cost grows with the picture, from the stored size up to a
-// photo of 4000 x 3000.
+// The sizes every benchmark by size runs at, the same for all so that their
+// figures stand side by side: from the stored pictures' up to a photo of
+// 4000 x 3000.
+void pictureSizes(benchmark::internal::Benchmark* sizes)
+{
+    sizes->Args({157, 200})
+        ->Args({512, 512})
+        ->Args({1024, 1024})
+        ->Args({2048, 2048})
+        ->Args({4000, 3000})
+        ->Unit(benchmark::kMillisecond);
+}
+
+// How the click's cost grows with the picture.
 void BM_ClickBySize(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
@@ -65,13 +77,7 @@ void BM_ClickBySize(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * pixels,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ClickBySize)
-    ->Args({157, 200})
-    ->Args({512, 512})
-    ->Args({1024, 1024})
-    ->Args({2048, 2048})
-    ->Args({4000, 3000})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickBySize)->Apply(pictureSizes);
 
 // Plain arrays of one size, row by row, and the click's arithmetic on them.
 struct PlainArrays {
@@ -117,13 +123,7 @@ void BM_PlainLoopBySize(benchmark::State& state)
     }
     setPixelRate(state, arrays);
 }
-BENCHMARK(BM_PlainLoopBySize)
-    ->Args({157, 200})
-    ->Args({512, 512})
-    ->Args({1024, 1024})
-    ->Args({2048, 2048})
-    ->Args({4000, 3000})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoopBySize)->Apply(pictureSizes);
 
 // And in the order the memory lies in, rows outside: beside the one above,
 // the price of visiting columns first.
@@ -141,13 +141,7 @@ void BM_PlainLoopRowOrderBySize(benchmark::State& state)
     }
     setPixelRate(state, arrays);
 }
-BENCHMARK(BM_PlainLoopRowOrderBySize)
-    ->Args({157, 200})
-    ->Args({512, 512})
-    ->Args({1024, 1024})
-    ->Args({2048, 2048})
-    ->Args({4000, 3000})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoopRowOrderBySize)->Apply(pictureSizes);
 
 } // namespace
 

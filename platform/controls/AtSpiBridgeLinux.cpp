@@ -107,6 +107,20 @@ bool turnsOn(DBusMessageIter& properties)
     return on;
 }
 
+// Opens a method return's first argument, a container of the given type;
+// false for an error, or an answer of another shape.
+bool openAnswer(DBusMessage* reply, int type, DBusMessageIter& inside)
+{
+    DBusMessageIter args;
+    if (libdbus::message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+        !libdbus::message_iter_init(reply, &args) ||
+        libdbus::message_iter_get_arg_type(&args) != type) {
+        return false;
+    }
+    libdbus::message_iter_recurse(&args, &inside);
+    return true;
+}
+
 } // namespace
 
 struct AtSpiBridgeLinux::Pending {
@@ -315,15 +329,10 @@ void AtSpiBridgeLinux::askStatus()
 
 void AtSpiBridgeLinux::statusReply(DBusMessage* reply)
 {
-    DBusMessageIter args;
     DBusMessageIter properties;
-    if (libdbus::message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
-        !libdbus::message_iter_init(reply, &args) ||
-        libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_ARRAY) {
-        return;
+    if (openAnswer(reply, DBUS_TYPE_ARRAY, properties)) {
+        statusHeard(properties);
     }
-    libdbus::message_iter_recurse(&args, &properties);
-    statusHeard(properties);
 }
 
 void AtSpiBridgeLinux::statusHeard(DBusMessageIter& properties)
@@ -424,14 +433,10 @@ void AtSpiBridgeLinux::embed()
 
 void AtSpiBridgeLinux::embedded(DBusMessage* reply)
 {
-    DBusMessageIter args;
     DBusMessageIter reference;
-    if (libdbus::message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
-        !libdbus::message_iter_init(reply, &args) ||
-        libdbus::message_iter_get_arg_type(&args) != DBUS_TYPE_STRUCT) {
+    if (!openAnswer(reply, DBUS_TYPE_STRUCT, reference)) {
         return;
     }
-    libdbus::message_iter_recurse(&args, &reference);
     const char* bus = nullptr;
     const char* path = nullptr;
     if (libdbus::message_iter_get_arg_type(&reference) != DBUS_TYPE_STRING) {

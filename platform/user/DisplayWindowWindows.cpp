@@ -7,6 +7,7 @@
 
 #include "platform/user/DisplayPrivateWindows.h"
 
+#include "platform/gdi/TopDownBitmapInfoWindows.h"
 #include "platform/gdi/WideTextWindows.h"
 
 #include <windows.h>
@@ -327,13 +328,7 @@ void DisplayConnectionWindows::present(DisplayWindowId window, const DisplayPixe
         std::copy_n(reinterpret_cast<const std::uint32_t*>(row), width,
                     rows.data() + static_cast<std::size_t>(y) * width);
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = topDownBitmapInfo(width, height);
     HWND handle = handleOf(native);
     HDC dc = GetDC(handle);
     if (dc == nullptr) {

@@ -6,6 +6,7 @@
 #include "platform/classes/Exception.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/support/FormStreamBuilder.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/TestBitmaps.h"
 #include "tests/support/TestResources.h"
 
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](auto& b) { b.property("Picture.Data").binary(damagedPicture()); })),
             "Error reading Image2.Picture.Data: Bitmap image is not valid: signature is "
             "not \"BM\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 TEST(FormStream, CutShortAnywhereFailsCleanly)
 {

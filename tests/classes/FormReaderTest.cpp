@@ -10,6 +10,7 @@
 #include "platform/classes/TMemoryStream.h"
 #include "platform/classes/TReader.h"
 #include "tests/support/FormStreamBuilder.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/OpaqueStream.h"
 
 #include <gtest/gtest.h>
@@ -475,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedForm{"NoEndOfChildren",
                     FormStreamBuilder().signature().object("TSampleForm", "Form1").end().bytes(),
                     "Error reading Form1: Stream read error: 1 bytes wanted, 0 left"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 TEST_F(FormReader, CutShortAnywhereFailsCleanly)
 {

@@ -12,6 +12,7 @@
 #include "platform/controls/TLabel.h"
 #include "platform/graphics/TPicture.h"
 #include "tests/support/FormStreamBuilder.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_TRUE(f.Image1->Transparent());
                    EXPECT_TRUE(f.Image1->AutoSize());
                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 // Colours, character sets, styles and identifiers that cannot be read fail
 // as every property does, saying what and where.

@@ -8,6 +8,7 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/user/HeadlessDisplay.h"
 #include "tests/controls/TextReference.h"
+#include "tests/support/ForwardingDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -25,46 +26,18 @@ namespace {
 // The headless display, which also looks at the screen whenever the program
 // has painted everything and waits for the user: where a user would read
 // the box before pressing its key.
-class WatchedDisplay final : public DisplayBackend {
+class WatchedDisplay final : public testing_support::ForwardingDisplay {
 public:
-    HeadlessDisplay& headless() { return headless_; }
     // Called once, the next time the program waits for input.
     std::function<void()> whenWaiting;
 
-    bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) override
-    {
-        return headless_.createWindow(window, owner, params);
-    }
-    void destroyWindow(HWND window) override { headless_.destroyWindow(window); }
-    void showWindow(HWND window) override { headless_.showWindow(window); }
-    void hideWindow(HWND window) override { headless_.hideWindow(window); }
-    void focusWindow(HWND window) override { headless_.focusWindow(window); }
-    void resizeWindow(HWND window, int clientWidth, int clientHeight) override
-    {
-        headless_.resizeWindow(window, clientWidth, clientHeight);
-    }
-    void present(HWND window, const DisplayPixels& pixels, const RECT& area) override
-    {
-        headless_.present(window, pixels, area);
-    }
     bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override
     {
         if (wait && whenWaiting) {
             std::exchange(whenWaiting, nullptr)();
         }
-        return headless_.takeEvents(events, wait);
+        return ForwardingDisplay::takeEvents(events, wait);
     }
-    void setBusyCursor(HWND window, bool busy) override { headless_.setBusyCursor(window, busy); }
-    void setTitle(HWND window, const std::string& titleUtf8) override
-    {
-        headless_.setTitle(window, titleUtf8);
-    }
-    int dotsPerInch() const override { return headless_.dotsPerInch(); }
-    bool lost() const override { return headless_.lost(); }
-    std::string name() const override { return headless_.name(); }
-
-private:
-    HeadlessDisplay headless_;
 };
 
 WatchedDisplay* display = nullptr;

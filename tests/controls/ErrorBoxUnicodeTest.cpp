@@ -4,8 +4,8 @@
 
 #include "platform/classes/Exception.h"
 #include "platform/controls/TApplication.h"
-#include "platform/user/HeadlessDisplay.h"
 #include "platform/user/WindowSystem.h"
+#include "tests/support/ForwardingDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -17,46 +17,15 @@ namespace {
 
 // The headless display with a box of the system's own, which only records
 // what it was given.
-class BoxRecordingDisplay final : public DisplayBackend {
+class BoxRecordingDisplay final : public testing_support::ForwardingDisplay {
 public:
     std::vector<std::string> texts;
 
-    bool createWindow(HWND window, HWND owner, const TopLevelWindowParams& params) override
-    {
-        return headless_.createWindow(window, owner, params);
-    }
-    void destroyWindow(HWND window) override { headless_.destroyWindow(window); }
-    void showWindow(HWND window) override { headless_.showWindow(window); }
-    void hideWindow(HWND window) override { headless_.hideWindow(window); }
-    void focusWindow(HWND window) override { headless_.focusWindow(window); }
-    void resizeWindow(HWND window, int clientWidth, int clientHeight) override
-    {
-        headless_.resizeWindow(window, clientWidth, clientHeight);
-    }
-    void present(HWND window, const DisplayPixels& pixels, const RECT& area) override
-    {
-        headless_.present(window, pixels, area);
-    }
-    bool takeEvents(std::vector<DisplayEvent>& events, bool wait) override
-    {
-        return headless_.takeEvents(events, wait);
-    }
     bool showErrorBox(HWND, const std::string&, const std::string& textUtf8) override
     {
         texts.push_back(textUtf8);
         return true;
     }
-    void setBusyCursor(HWND window, bool busy) override { headless_.setBusyCursor(window, busy); }
-    void setTitle(HWND window, const std::string& titleUtf8) override
-    {
-        headless_.setTitle(window, titleUtf8);
-    }
-    int dotsPerInch() const override { return headless_.dotsPerInch(); }
-    bool lost() const override { return headless_.lost(); }
-    std::string name() const override { return headless_.name(); }
-
-private:
-    HeadlessDisplay headless_;
 };
 
 } // namespace

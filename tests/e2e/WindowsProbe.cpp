@@ -17,6 +17,7 @@
 // window, 2 if the command is not understood, 3 if the system refuses to
 // post the message.
 
+#include "platform/gdi/TopDownBitmapInfoWindows.h"
 #include "platform/gdi/WideTextWindows.h"
 #include "tests/support/MessageBoxFactsWindows.h"
 #include "tests/support/SystemColorQueryWindows.h"
@@ -125,13 +126,7 @@ int sign(const std::string& index)
     if (icon == nullptr || size <= 0) {
         return 1;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = topDownBitmapInfo(size, size);
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

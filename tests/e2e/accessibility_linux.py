@@ -30,16 +30,21 @@ import subprocess
 import sys
 import tempfile
 
-from accessibility_common import (CLIENT_SIZE, CONTROLS, DEADLINE, LABELS, TITLE, CheckFailed,
-                                  Screen, differs, expect, picture_c, poll_until, read_bmp)
+# The driver's modules are read from here, not compiled into the source tree.
+sys.dont_write_bytecode = True
+from accessibility_common import (CONTROLS, DEADLINE, LABELS, client_origin, expect,
+                                  mapped_window, open_session, pane_c_wrong, poll_until)
+from driver.common import CheckFailed
+from driver.layout import CLIENT_SIZE
+from driver.layout import MAIN_TITLE as TITLE
 
 APP_NAME = "odejmowanie"
 
 
 class Checks:
-    def __init__(self, args, screen, workdir):
+    def __init__(self, args, session, workdir):
         self.args = args
-        self.screen = screen
+        self.session = session
         self.workdir = workdir
         self.failures = 0
         self.program = None
@@ -57,21 +62,20 @@ class Checks:
     # the program
 
     def start_program(self, env):
-        self.stderr = open(os.path.join(self.workdir, "program.err"), "w+b")
-        self.program = subprocess.Popen([self.args.program], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
-        return self.screen.window(TITLE)
+        self.stderr = self.session.log("program.err")
+        self.program = self.session.start([self.args.program], stderr=self.stderr, env=env)
+        return mapped_window(self.session, TITLE)
 
     def stop_program(self):
-        if self.program is not None and self.program.poll() is None:
-            self.program.terminate()
-            self.program.wait()
+        if self.program is not None:
+            self.session.stop(self.program)
+            self.stderr.close()
         self.program = None
 
     def close_program(self, window):
         # Alt+F4 closes the window where no window manager runs.
-        self.screen.run("xdotool", "windowfocus", "--sync", str(window))
-        self.screen.run("xdotool", "key", "alt+F4")
+        self.session.run("xdotool", "windowfocus", "--sync", str(window))
+        self.session.run("xdotool", "key", "alt+F4")
         try:
             code = self.program.wait(timeout=DEADLINE)
         except subprocess.TimeoutExpired:
@@ -100,7 +104,7 @@ class Checks:
     # the checks
 
     def without_a_bus(self):
-        env = dict(self.screen.env)
+        env = dict(self.session.env)
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
             env.pop(name, None)
         env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(dir=self.workdir)
@@ -113,7 +117,7 @@ class Checks:
 
     def registers_once_accessibility_is_on(self):
         self.set_enabled(False)
-        window = self.start_program(self.screen.env)
+        window = self.start_program(self.session.env)
         # Its question about the bus is answered long before the window is
         # painted; half a second more leaves no doubt.
         if poll_until(self.application, deadline=0.5):
@@ -128,11 +132,11 @@ class Checks:
     def the_tree(self):
         import pyatspi
         self.set_enabled(True)
-        window = self.start_program(self.screen.env)
+        window = self.start_program(self.session.env)
         app = poll_until(self.application)
         if app is None:
             raise CheckFailed("the program is not on the accessibility bus")
-        origin = self.screen.client_origin(window)
+        origin = client_origin(self.session, window)
         expect(app.getRoleName(), "application", "the application's role")
         expect(app.childCount, 1, "the application's windows")
         dialog = app.getChildAtIndex(0)
@@ -206,7 +210,7 @@ class Checks:
                 pass
 
         try:
-            window = self.start_program(self.screen.env)
+            window = self.start_program(self.session.env)
             app = poll_until(self.application)
             if app is None:
                 raise CheckFailed("the program is not on the accessibility bus")
@@ -214,19 +218,17 @@ class Checks:
             form = dialog.get_accessible_id()
             button = dialog.getChildAtIndex(7)
             pane_c = dialog.getChildAtIndex(0)
-            self.screen.run("xdotool", "windowfocus", "--sync", str(window))
+            self.session.run("xdotool", "windowfocus", "--sync", str(window))
 
             def hears(*events):
                 return lambda: all(e in heard for e in events)
 
             # Another client's window takes the focus, and gives it back.
-            other = subprocess.Popen(["xmessage", "-geometry", "+700+700", "elsewhere"],
-                                     env=self.screen.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+            other = self.session.start(["xmessage", "-geometry", "+700+700", "elsewhere"])
             try:
-                elsewhere = self.screen.window("xmessage")
+                elsewhere = mapped_window(self.session, "xmessage")
                 del heard[:]
-                self.screen.run("xdotool", "windowfocus", "--sync", str(elsewhere))
+                self.session.run("xdotool", "windowfocus", "--sync", str(elsewhere))
                 lost = (("object:state-changed:focused", "Button1", 0),
                         ("window:deactivate", form, 0))
                 if not poll_until(hears(*lost), pump=pump):
@@ -234,7 +236,7 @@ class Checks:
                 if button.getState().contains(pyatspi.STATE_FOCUSED):
                     raise CheckFailed("the button keeps the focus in another window")
                 del heard[:]
-                self.screen.run("xdotool", "windowfocus", "--sync", str(window))
+                self.session.run("xdotool", "windowfocus", "--sync", str(window))
                 back = (("window:activate", form, 0),
                         ("object:state-changed:focused", "Button1", 1))
                 if not poll_until(hears(*back), pump=pump):
@@ -242,8 +244,7 @@ class Checks:
                 order = [e for e in heard if e in back]
                 expect(order, list(back), "the window active before its button has the focus")
             finally:
-                other.terminate()
-                other.wait()
+                self.session.stop(other)
 
             # The button's action: picture C in pane C, told and shown.
             del heard[:]
@@ -256,11 +257,9 @@ class Checks:
             expect(pane_c.description, "157 × 200 pikseli", "pane C's description after")
             expect(tuple(pane_c.queryImage().getImageSize()), (157, 200), "pane C's picture")
             x, y, _, _ = extents(pane_c, pyatspi.DESKTOP_COORDS)
-            want = picture_c(read_bmp(self.args.picture_a), read_bmp(self.args.picture_b))
-            shown = lambda: differs(self.screen.screenshot(), x, y, want) is None
-            if not poll_until(shown):
-                raise CheckFailed("pane C on the screen: " +
-                                  differs(self.screen.screenshot(), x, y, want))
+            wrong = pane_c_wrong(self.session, x, y, self.args)
+            if wrong:
+                raise CheckFailed("pane C on the screen: " + wrong)
             self.close_program(window)
         finally:
             pyatspi.Registry.deregisterEventListener(listener, *kinds)
@@ -277,8 +276,6 @@ def targets(accessible, relation_type):
             return [relation.getTarget(i).get_accessible_id()
                     for i in range(relation.getNTargets())]
     return []
-
-
 
 
 def main():
@@ -300,9 +297,9 @@ def main():
         finally:
             shutil.rmtree(runtime, ignore_errors=True)
     workdir = os.environ["XDG_RUNTIME_DIR"]
-    screen = Screen(workdir)
+    session = open_session(workdir)
     try:
-        checks = Checks(args, screen, workdir)
+        checks = Checks(args, session, workdir)
         checks.check("without a session bus the program starts and says nothing",
                      checks.without_a_bus)
         checks.check("with accessibility off it stays off the bus, and registers once it is on",
@@ -312,7 +309,7 @@ def main():
         checks.check("the focus follows the activation, and the button's action shows picture C",
                      checks.focus_and_the_click)
     finally:
-        screen.close()
+        session.close()
     print(f"{4 - checks.failures} passed, {checks.failures} failed")
     return 1 if checks.failures else 0
 

@@ -20,7 +20,6 @@ Prints one line per check and exits non-zero if any failed.
 """
 
 import argparse
-import os
 import re
 import shutil
 import subprocess
@@ -28,16 +27,18 @@ import sys
 import tempfile
 import threading
 
-from accessibility_common import (CLIENT_SIZE, CONTROLS, DEADLINE, TITLE, CheckFailed, Screen,
-                                  differs, expect, picture_c, poll_until, read_bmp)
+# The driver's modules are read from here, not compiled into the source tree.
+sys.dont_write_bytecode = True
+from accessibility_common import (CONTROLS, DEADLINE, client_origin, expect, mapped_window,
+                                  open_session, pane_c_wrong, poll_until)
+from driver.common import CheckFailed
+from driver.layout import CLEAR_OF_CONTROLS, CLIENT_SIZE
+from driver.layout import MAIN_TITLE as TITLE
+from driver.program import WINE_EXIT_DEADLINE
 
-WINE_ENVIRONMENT = {"WINEDEBUG": "-all",
-                    "WINEDLLOVERRIDES": "mscoree=d;mshtml=d;winedbg.exe=d"}
-WINE_START_DEADLINE = 60.0
-# Without a window manager, a window that goes waits two seconds for one.
-WINE_EXIT_DEADLINE = 15.0
-# A client point that no control covers: right of pane C.
-CLEAR_OF_CONTROLS = (502, 200)
+# How long one question to the probe may take: a program of its own, started
+# in the Wine session.
+PROBE_DEADLINE = DEADLINE * 3
 
 # MSAA's roles and states, as oleacc.h numbers them.
 ROLES = {"image": 0x28, "label": 0x29, "push button": 0x2B}
@@ -50,51 +51,19 @@ STATE_UNAVAILABLE = 0x1
 STATE_INVISIBLE = 0x8000
 
 
-class Wine:
-    """A Wine session of the run's own on the X server."""
-
-    def __init__(self, screen, prefix, workdir):
-        self.env = dict(screen.env, **WINE_ENVIRONMENT)
-        self.env["WINEPREFIX"] = os.path.join(workdir, "wine-prefix")
-        shutil.copytree(prefix, self.env["WINEPREFIX"], symlinks=True)
-        self.server = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
-                                       env=self.env, stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        booted = subprocess.run(["wine", "wineboot"], env=self.env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                timeout=WINE_START_DEADLINE)
-        if booted.returncode != 0:
-            raise CheckFailed(f"wineboot ended with {booted.returncode}")
-
-    def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=DEADLINE,
-                       check=False)
-        try:
-            self.server.wait(timeout=DEADLINE)
-        except subprocess.TimeoutExpired:
-            self.server.kill()
-            self.server.wait()
-
-    def start(self, *argv, stdin=subprocess.DEVNULL):
-        return subprocess.Popen(["wine", *argv], env=self.env, stdin=stdin,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-
-    def run(self, *argv):
-        result = subprocess.run(["wine", *argv], env=self.env, stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=DEADLINE * 3)
-        return result.returncode, result.stdout.decode("utf-8", errors="replace")
-
-
 class Probe:
     """What the probe program says, asked in the session."""
 
-    def __init__(self, wine, path):
-        self.wine = wine
+    def __init__(self, session, path):
+        self.session = session
         self.path = path
 
+    def run(self, *argv):
+        result = self.session.call("wine", self.path, *argv, timeout=PROBE_DEADLINE)
+        return result.returncode, result.stdout.decode("utf-8", errors="replace")
+
     def tree(self):
-        code, out = self.wine.run(self.path, "tree", TITLE)
+        code, out = self.run("tree", TITLE)
         if code != 0:
             raise CheckFailed(f"the probe found no client area of {TITLE!r} ({code})")
         lines = out.splitlines()
@@ -116,14 +85,14 @@ class Probe:
         return origin, int(head["children"]), int(head["focus"]), objects
 
     def point(self, x, y):
-        code, out = self.wine.run(self.path, "point", str(x), str(y))
+        code, out = self.run("point", str(x), str(y))
         if code != 0:
             raise CheckFailed(f"nothing was found at ({x}, {y}) ({code})")
         facts, _, name = out.strip().partition("|name=")
         return int(re.search(r"child=(-?\d+)", facts).group(1)), name
 
     def press(self, child):
-        code, out = self.wine.run(self.path, "press", TITLE, str(child))
+        code, out = self.run("press", TITLE, str(child))
         if code != 0:
             raise CheckFailed(f"the default action of child {child} failed: {out.strip()}")
 
@@ -131,8 +100,10 @@ class Probe:
 class Listener:
     """The probe's WinEvent hook, in the background: the events it heard."""
 
-    def __init__(self, wine, path):
-        self.process = wine.start(path, "events", stdin=subprocess.PIPE)
+    def __init__(self, session, path):
+        self.session = session
+        self.process = session.start(session.command(path) + ["events"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.heard = []
         self.ready = threading.Event()
         self.thread = threading.Thread(target=self._read, daemon=True)
@@ -160,16 +131,15 @@ class Listener:
         try:
             self.process.wait(timeout=DEADLINE)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+            pass  # stopped below
+        self.session.stop(self.process)
 
 
 class Checks:
-    def __init__(self, args, screen, wine):
+    def __init__(self, args, session):
         self.args = args
-        self.screen = screen
-        self.wine = wine
-        self.probe = Probe(wine, args.probe)
+        self.session = session
+        self.probe = Probe(session, args.probe)
         self.failures = 0
 
     def check(self, name, function, listen=False):
@@ -178,26 +148,28 @@ class Checks:
         # running of a new hook only with some later message, and drops what
         # it raised before. So a check that listens sets its hook before the
         # program starts.
-        self.listener = Listener(self.wine, self.args.probe) if listen else None
-        program = self.wine.start(self.args.program)
+        self.listener = Listener(self.session, self.args.probe) if listen else None
+        program = self.session.start(self.session.command(self.args.program))
+        window = None
         try:
-            window = self.screen.window(TITLE)
+            window = mapped_window(self.session, TITLE)
             # Without a window manager nobody gives Wine's window the
             # keyboard: the user's part, done from outside.
-            self.screen.run("xdotool", "windowfocus", "--sync", str(window))
+            self.session.run("xdotool", "windowfocus", "--sync", str(window))
             function(window)
             print(f"ok   {name}")
         except CheckFailed as failure:
             self.failures += 1
             print(f"FAIL {name}: {failure}")
         finally:
-            self.screen.run("xdotool", "windowfocus", "--sync", str(window), check=False)
-            self.screen.run("xdotool", "key", "alt+F4", check=False)
+            if window is not None:
+                self.session.run("xdotool", "windowfocus", "--sync", str(window), check=False)
+                self.session.run("xdotool", "key", "alt+F4", check=False)
             try:
                 program.wait(timeout=WINE_EXIT_DEADLINE)
             except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
+                pass  # stopped below
+            self.session.stop(program)
             if self.listener is not None:
                 self.listener.close()
 
@@ -244,26 +216,23 @@ class Checks:
         # Another client's window takes the focus; a click on the window,
         # clear of its controls, gives it back (Wine takes the activation
         # from a click or a window manager, not from the X focus alone).
-        other = subprocess.Popen(["xmessage", "-geometry", "+900+700", "elsewhere"],
-                                 env=self.screen.env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
+        other = self.session.start(["xmessage", "-geometry", "+900+700", "elsewhere"])
         try:
-            elsewhere = self.screen.window("xmessage")
-            self.screen.run("xdotool", "windowfocus", "--sync", str(elsewhere))
+            elsewhere = mapped_window(self.session, "xmessage")
+            self.session.run("xdotool", "windowfocus", "--sync", str(elsewhere))
             if not poll_until(lambda: self.probe.tree()[2] == -1):
                 raise CheckFailed("the button kept the focus in another window")
             if not listener.hears(("state", button, "Odczytaj")):
                 raise CheckFailed(f"the focus left unheard: {listener.heard}")
             del listener.heard[:]
-            x, y = self.screen.client_origin(window)
-            self.screen.run("xdotool", "mousemove", "--sync", str(x + CLEAR_OF_CONTROLS[0]),
-                            str(y + CLEAR_OF_CONTROLS[1]))
-            self.screen.run("xdotool", "click", "1")
+            x, y = client_origin(self.session, window)
+            self.session.run("xdotool", "mousemove", "--sync", str(x + CLEAR_OF_CONTROLS[0]),
+                             str(y + CLEAR_OF_CONTROLS[1]))
+            self.session.run("xdotool", "click", "1")
             if not listener.hears(("focus", button, "Odczytaj")):
                 raise CheckFailed(f"the focus came back unheard: {listener.heard}")
         finally:
-            other.terminate()
-            other.wait()
+            self.session.stop(other)
 
         # The default action: picture C in pane C, told and shown.
         del listener.heard[:]
@@ -273,10 +242,9 @@ class Checks:
         _, _, _, objects = self.probe.tree()
         expect(objects[1]["description"], "157 × 200 pikseli", "pane C's description after")
         x, y, _, _ = objects[1]["location"]
-        want = picture_c(read_bmp(self.args.picture_a), read_bmp(self.args.picture_b))
-        if not poll_until(lambda: differs(self.screen.screenshot(), x, y, want) is None):
-            raise CheckFailed("pane C on the screen: " +
-                              differs(self.screen.screenshot(), x, y, want))
+        wrong = pane_c_wrong(self.session, x, y, self.args)
+        if wrong:
+            raise CheckFailed("pane C on the screen: " + wrong)
 
 
 def main():
@@ -288,19 +256,17 @@ def main():
     parser.add_argument("--picture-b", required=True)
     args = parser.parse_args()
     workdir = tempfile.mkdtemp(prefix="odej-a11y-wine-")
-    screen = Screen(workdir)
-    wine = None
     try:
-        wine = Wine(screen, args.wine_prefix, workdir)
-        checks = Checks(args, screen, wine)
-        checks.check("the client area, its objects, their places and what each point finds",
-                     checks.the_tree)
-        checks.check("the focus follows the activation, and the default action shows picture C",
-                     checks.focus_and_the_press, listen=True)
+        session = open_session(workdir, args.wine_prefix)
+        try:
+            checks = Checks(args, session)
+            checks.check("the client area, its objects, their places and what each point finds",
+                         checks.the_tree)
+            checks.check("the focus follows the activation, and the default action shows "
+                         "picture C", checks.focus_and_the_press, listen=True)
+        finally:
+            session.close()
     finally:
-        if wine is not None:
-            wine.close()
-        screen.close()
         shutil.rmtree(workdir, ignore_errors=True)
     print(f"{2 - checks.failures} passed, {checks.failures} failed")
     return 1 if checks.failures else 0

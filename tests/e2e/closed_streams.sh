@@ -24,18 +24,6 @@ export FONTCONFIG_FILE=$work/fonts.conf
 
 start_xvfb
 
-# Until the condition holds, for at most ten seconds.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-main_window() {
-  window=$(xdotool search --onlyvisible --name '^Odejmowanie bitmap\.$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ]
-}
 # Pane C's top-left pixel, at (340, 110) in the window, which has no frame
 # here: the background before the click, pure blue after it.
 pane_c_is_blue() {

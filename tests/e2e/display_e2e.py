@@ -25,16 +25,15 @@ driver's package (driver/); needs what run_e2e.py needs, and wmctrl for
 import argparse
 import ctypes
 import ctypes.util
-import shutil
-import signal
 import sys
 import tempfile
 
 # The driver's modules are read from here, not compiled into the source tree.
 sys.dont_write_bytecode = True
-from driver.common import CheckFailed, Stop, on_signal, poll_until
+from driver.common import CheckFailed, poll_until
 from driver.context import Context
 from driver.layout import BACKGROUND, BUTTON, CLEAR_OF_CONTROLS, CLIENT_SIZE, PANE_A, PANE_B, PANE_C
+from driver.runner import missing_tools, run_in_session, stop_on_signals
 from driver.session import Session
 
 
@@ -260,38 +259,25 @@ def main():
     parser.add_argument("--picture-b", required=True)
     parser.add_argument("--artefacts", required=True, help="folder for what the checks keep")
     args = parser.parse_args()
-    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(number, on_signal)
+    stop_on_signals()
     tools = ["Xvfb", "xdotool", "xprop", "xwininfo"] + (["openbox", "wmctrl"]
                                                         if args.openbox else [])
-    missing = [tool for tool in tools if shutil.which(tool) is None]
     label = f"depth {args.depth}" + (" openbox" if args.openbox else " bare")
-    if missing:
-        print(f"FAIL {label}: missing tools: {' '.join(missing)}")
+    if missing_tools(label, tools):
         return 1
-    workdir = tempfile.mkdtemp(prefix="odej-display-e2e-")
-    session = Session(args.openbox, workdir, depth=args.depth)
-    context = None
-    try:
-        session.open()
+
+    def checks(session):
         context = Context(session, args, label)
         context.server = Server(session.display)
-        run_all(context)
-        failures = context.failures
-    except CheckFailed as failure:
-        print(f"FAIL {label}: setting up: {failure}", flush=True)
-        failures = 1
-    except Stop as stop:
-        print(f"FAIL {label}: {stop}", flush=True)
-        failures = 1
-    finally:
-        if context is not None and hasattr(context, "server"):
+        try:
+            run_all(context)
+        finally:
             context.server.close()
-        session.close()
-        shutil.rmtree(workdir, ignore_errors=True)
-    print(f"# {label}: {'all checks passed' if failures == 0 else f'{failures} failed'}",
-          flush=True)
-    return 0 if failures == 0 else 1
+        return context.failures
+
+    workdir = tempfile.mkdtemp(prefix="odej-display-e2e-")
+    session = Session(args.openbox, workdir, depth=args.depth)
+    return run_in_session(label, session, workdir, checks)
 
 
 if __name__ == "__main__":

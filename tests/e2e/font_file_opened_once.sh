@@ -11,18 +11,6 @@ send_delete_window=$2
 
 start_xvfb
 
-# Until the condition holds, for at most ten seconds.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-main_window() {
-  window=$(xdotool search --onlyvisible --name '^Odejmowanie bitmap\.$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ]
-}
 # Pane A's top-left pixel, no longer the black of an unpainted window:
 # everything is drawn in the one paint that puts it there.
 painted() {

@@ -43,18 +43,15 @@ openbox for --openbox, and wine and wineserver for --wine.
 """
 
 import argparse
-import shutil
-import signal
 import sys
 import tempfile
-import time
 
 # The driver's modules are read from here, not compiled into the source tree.
 sys.dont_write_bytecode = True
 from driver import (arrival_checks, click_checks, closing_checks, comparison_checks, density_checks,
                     display_checks, error_box_checks, focus_checks, window_checks)
-from driver.common import CheckFailed, Stop, on_signal
 from driver.context import Context
+from driver.runner import missing_tools, run_in_session, stop_on_signals
 from driver.session import Session
 
 # What both programs must do alike: the panes, the three ways of pressing
@@ -142,40 +139,23 @@ def main():
     if args.wine and not (args.wine_prefix and args.windows_probe):
         parser.error("--wine needs --wine-prefix and --windows-probe")
 
-    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(number, on_signal)
-
+    stop_on_signals()
     label = ("wine-" if args.wine else "") + ("openbox" if args.openbox else "bare")
     tools = ["Xvfb", "xdotool", "xprop", "xwininfo", "xmessage", "import", "convert"]
     tools += ["openbox"] if args.openbox else []
     tools += ["wine", "wineserver"] if args.wine else []
-    missing = [tool for tool in tools if shutil.which(tool) is None]
-    if missing:
-        print(f"FAIL {label}: missing tools: {' '.join(missing)}")
+    if missing_tools(label, tools):
         return 1
 
-    started = time.monotonic()
+    def checks(session):
+        context = Context(session, args)
+        context.run(wine_checks(args) if args.wine else LINUX_CHECKS)
+        return context.failures
+
     workdir = tempfile.mkdtemp(prefix="odej-e2e-")
     session = Session(args.openbox, workdir, args.wine_prefix if args.wine else None,
                       args.windows_probe)
-    try:
-        session.open()
-        print(f"# {label}: X server {session.display}", flush=True)
-        context = Context(session, args)
-        context.run(wine_checks(args) if args.wine else LINUX_CHECKS)
-        failures = context.failures
-    except CheckFailed as failure:
-        print(f"FAIL {label}: setting up: {failure}", flush=True)
-        failures = 1
-    except Stop as stop:
-        print(f"FAIL {label}: {stop}", flush=True)
-        failures = 1
-    finally:
-        session.close()
-        shutil.rmtree(workdir, ignore_errors=True)
-    print(f"# {label}: {'all checks passed' if failures == 0 else f'{failures} failed'} "
-          f"in {time.monotonic() - started:.1f} s", flush=True)
-    return 0 if failures == 0 else 1
+    return run_in_session(label, session, workdir, checks)
 
 
 if __name__ == "__main__":

@@ -2,10 +2,11 @@
 """What an X client sends its server while it starts: the requests, the
 round trips and the bytes, up to its first window mapped and painted.
 
-Starts an Xvfb of its own (of the given depth), and a small proxy on a
-display number of its own in front of it, which passes every byte on and
-reads the client's requests and the server's answers as they go. The
-client runs with DISPLAY set to the proxy. Counting stops once the client
+Starts an Xvfb of its own (of the given depth, through the end-to-end
+driver's session, driver/), and a small proxy on a display number of its
+own in front of it, which passes every byte on and reads the client's
+requests and the server's answers as they go. The client runs with DISPLAY
+set to the proxy. Counting stops once the client
 has mapped a window, has put at least that window's area in images (for a
 program that paints with images: --images), and has then sent nothing for
 a moment; the client is then ended.
@@ -18,7 +19,7 @@ them, are one).
 With --max-round-trips or --max-bytes it checks the figures and exits 1
 where one is over; it prints one line of figures in any case.
 
-Standard library only; needs Xvfb.
+Standard library and the driver's package only; needs Xvfb.
 """
 
 import argparse
@@ -31,6 +32,11 @@ import subprocess
 import sys
 import tempfile
 import time
+
+# The driver's modules are read from here, not compiled into the source tree.
+sys.dont_write_bytecode = True
+from driver.common import CheckFailed
+from driver.session import Session
 
 QUIET = 0.3
 DEADLINE = 20.0
@@ -136,28 +142,6 @@ class Traffic:
                 self.sent_since_answer = False
 
 
-def start_xvfb(depth, workdir):
-    read_end, write_end = os.pipe()
-    log = open(os.path.join(workdir, "xvfb.log"), "wb")
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               f"1280x1024x{depth}", "-nolisten", "tcp"],
-                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log,
-                              pass_fds=(write_end,))
-    os.close(write_end)
-    number = b""
-    end = time.monotonic() + DEADLINE
-    while not number.endswith(b"\n"):
-        left = end - time.monotonic()
-        if left <= 0 or not select.select([read_end], [], [], left)[0]:
-            raise RuntimeError("Xvfb did not say its display")
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb ended at start")
-        number += chunk
-    os.close(read_end)
-    return server, int(number.decode().strip())
-
-
 def listen_on_free_display():
     """A listening socket of a display number nobody uses, and the number."""
     for number in range(4321, 4421):
@@ -236,15 +220,15 @@ def main():
         parser.error("no client to run")
     label = args.label or os.path.basename(argv[0])
     with tempfile.TemporaryDirectory(prefix="odej-x-traffic-") as workdir:
-        server, number = start_xvfb(args.depth, workdir)
+        session = Session(False, workdir, depth=args.depth)
         try:
-            traffic = measure(argv, number, args.images)
-        except RuntimeError as error:
+            session.open()
+            traffic = measure(argv, int(session.display[1:]), args.images)
+        except (CheckFailed, RuntimeError) as error:
             print(f"FAIL {label}: {error}")
             return 1
         finally:
-            server.terminate()
-            server.wait()
+            session.close()
     print(f"{label}: {traffic.requests} requests, {traffic.round_trips} round trips, "
           f"{traffic.bytes} bytes")
     failed = False

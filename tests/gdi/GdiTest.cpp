@@ -3,6 +3,7 @@
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/Text.h"
 #include "tests/support/HandleLimit.h"
+#include "tests/support/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
@@ -10,39 +11,9 @@
 #include <memory>
 #include <vector>
 
+using testing_support::makeSection24;
+using testing_support::MemorySurface;
 using testing_support::ScopedHandleLimit;
-
-namespace {
-
-// A memory context with a bitmap selected, released at the end of a test.
-struct Surface {
-    HDC dc;
-    HBITMAP bitmap;
-
-    explicit Surface(HBITMAP b) : dc(CreateCompatibleDC(HDC{})), bitmap(b)
-    {
-        SelectObject(dc, bitmap);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    ~Surface()
-    {
-        SelectObject(dc, HBITMAP{});
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-};
-
-HBITMAP makeSection(int width, int height, void** bits)
-{
-    BITMAPINFO info;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biBitCount = 24;
-    return CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, bits, nullptr, 0);
-}
-
-} // namespace
 
 TEST(HandleTable, CreationFailsAtTheLimitAndLeavesNothingBehind)
 {
@@ -97,7 +68,7 @@ TEST(HandleTable, ASelectedBitmapCannotBeDeleted)
 
 TEST(Pixels, OutsideTheBitmapOrWithoutOneGiveClrInvalid)
 {
-    Surface s(CreateCompatibleBitmap(HDC{}, 3, 2));
+    MemorySurface s(CreateCompatibleBitmap(HDC{}, 3, 2));
     struct Point {
         int x, y;
     };
@@ -114,7 +85,7 @@ TEST(Pixels, OutsideTheBitmapOrWithoutOneGiveClrInvalid)
 
 TEST(Pixels, DisplayBitmapsHoldEvery24BitColourExactly)
 {
-    Surface s(CreateCompatibleBitmap(HDC{}, 64, 64));
+    MemorySurface s(CreateCompatibleBitmap(HDC{}, 64, 64));
     BITMAP info;
     ASSERT_TRUE(GetObject(s.bitmap, info));
     EXPECT_EQ(info.bmBitsPixel, 32);
@@ -130,7 +101,7 @@ TEST(Pixels, DisplayBitmapsHoldEvery24BitColourExactly)
 TEST(Pixels, SectionsKeepBottomUpRowsAndTheirPadding)
 {
     void* bits = nullptr;
-    Surface s(makeSection(3, 2, &bits));
+    MemorySurface s(makeSection24(3, 2, &bits));
     ASSERT_NE(bits, nullptr);
     auto* rows = static_cast<std::uint8_t*>(bits);
     const std::size_t stride = 12; // 9 bytes of pixels, 3 of padding
@@ -147,7 +118,7 @@ TEST(Pixels, SectionsKeepBottomUpRowsAndTheirPadding)
 
 TEST(Pixels, ColourReferencesResolveByTheirTopByte)
 {
-    Surface s(CreateCompatibleBitmap(HDC{}, 1, 1));
+    MemorySurface s(CreateCompatibleBitmap(HDC{}, 1, 1));
     const auto palette = defaultPalette();
     ASSERT_EQ(palette.size(), 20u);
     struct Case {
@@ -183,7 +154,7 @@ TEST(Pixels, AContextWithoutAPaletteGivesBlackForEveryPaletteIndex)
 TEST(Bitmaps, NewSectionsAndCopiesAreExact)
 {
     void* bits = nullptr;
-    const HBITMAP section = makeSection(5, -3, &bits); // top-down
+    const HBITMAP section = makeSection24(5, -3, &bits); // top-down
     ASSERT_TRUE(section);
     auto* rows = static_cast<std::uint8_t*>(bits);
     for (std::size_t i = 0; i < 16 * 3; ++i) {
@@ -220,7 +191,7 @@ TEST(Bitmaps, UnsupportedFormatsAndSizesAreRefused)
 
 TEST(Bitmaps, PatBltFillsClippedToTheBitmap)
 {
-    Surface s(CreateCompatibleBitmap(HDC{}, 4, 4));
+    MemorySurface s(CreateCompatibleBitmap(HDC{}, 4, 4));
     EXPECT_TRUE(PatBlt(s.dc, -10, 2, 1 << 30, 1 << 30, WHITENESS));
     EXPECT_EQ(GetPixel(s.dc, 0, 1), 0u);
     EXPECT_EQ(GetPixel(s.dc, 0, 2), 0xFFFFFFu);
@@ -231,7 +202,7 @@ TEST(Bitmaps, PatBltFillsClippedToTheBitmap)
 TEST(Bitmaps, FillsOfSectionsSetTheirAreaAndLeaveEveryOtherByteAlone)
 {
     void* bits = nullptr;
-    Surface s(makeSection(3, 4, &bits));
+    MemorySurface s(makeSection24(3, 4, &bits));
     auto* rows = static_cast<std::uint8_t*>(bits);
     const std::size_t stride = 12; // 9 bytes of pixels, 3 of padding
     std::vector<std::uint8_t> before(4 * stride);
@@ -255,7 +226,7 @@ TEST(Bitmaps, FillsOfSectionsSetTheirAreaAndLeaveEveryOtherByteAlone)
 
 TEST(Drawing, OriginAndClipApplyToPixelsFillsAndCopies)
 {
-    Surface s(CreateCompatibleBitmap(HDC{}, 8, 8));
+    MemorySurface s(CreateCompatibleBitmap(HDC{}, 8, 8));
     ASSERT_TRUE(SetViewportOrgEx(s.dc, 2, 3, nullptr));
     EXPECT_EQ(SetPixel(s.dc, 0, 0, RGB(9, 9, 9)), RGB(9, 9, 9));
     SetViewportOrgEx(s.dc, 0, 0, nullptr);
@@ -281,14 +252,14 @@ TEST(Drawing, OriginAndClipApplyToPixelsFillsAndCopies)
 TEST(Drawing, BitBltCopiesBetweenFormatsWithinBothBitmaps)
 {
     void* bits = nullptr;
-    Surface from(makeSection(3, 2, &bits));
+    MemorySurface from(makeSection24(3, 2, &bits));
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) {
             SetPixel(from.dc, x, y,
                      RGB(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7));
         }
     }
-    Surface to(CreateCompatibleBitmap(HDC{}, 5, 5));
+    MemorySurface to(CreateCompatibleBitmap(HDC{}, 5, 5));
     PatBlt(to.dc, 0, 0, 5, 5, WHITENESS);
     SetViewportOrgEx(to.dc, 1, 0, nullptr);
     // Asks for more than the source holds: only its 3 x 2 pixels arrive.

@@ -1,5 +1,6 @@
 #include "platform/gdi/PixelWindow.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/support/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
@@ -8,32 +9,10 @@
 #include <memory>
 #include <vector>
 
+using testing_support::makeSection24;
+using testing_support::MemorySurface;
+
 namespace {
-
-// A memory context over a bitmap of its own, released at the end.
-struct Surface {
-    HDC dc = CreateCompatibleDC(HDC{});
-    HBITMAP bitmap;
-
-    explicit Surface(HBITMAP b) : bitmap(b) { SelectObject(dc, bitmap); }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    ~Surface()
-    {
-        SelectObject(dc, HBITMAP{});
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-};
-
-HBITMAP makeSection(int width, int height)
-{
-    BITMAPINFO info;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biBitCount = 24;
-    return CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
-}
 
 // Every pixel of a small bitmap, each a colour of its own.
 void paint(HDC dc, int width, int height)
@@ -88,11 +67,11 @@ TEST(PixelWindow, ReadsAndWritesWhatTheContextCallsDo)
     for (const Setting& s : settings) {
         const int width = 5;
         const int height = 4;
-        Surface viaWindow(s.section ? makeSection(width, height)
-                                    : CreateCompatibleBitmap(HDC{}, width, height));
-        Surface viaCalls(s.section ? makeSection(width, height)
-                                   : CreateCompatibleBitmap(HDC{}, width, height));
-        for (Surface* surface : {&viaWindow, &viaCalls}) {
+        MemorySurface viaWindow(s.section ? makeSection24(width, height)
+                                          : CreateCompatibleBitmap(HDC{}, width, height));
+        MemorySurface viaCalls(s.section ? makeSection24(width, height)
+                                         : CreateCompatibleBitmap(HDC{}, width, height));
+        for (MemorySurface* surface : {&viaWindow, &viaCalls}) {
             paint(surface->dc, width, height);
             SetViewportOrgEx(surface->dc, s.origin.x, s.origin.y, nullptr);
             SetClipRect(surface->dc, s.clipped ? &s.clip : nullptr);
@@ -116,7 +95,7 @@ TEST(PixelWindow, ReadsAndWritesWhatTheContextCallsDo)
 TEST(PixelWindow, AWriteLeavesTheBytesAfterThePixelAlone)
 {
     for (const bool section : {true, false}) {
-        Surface s(section ? makeSection(2, 1) : CreateCompatibleBitmap(HDC{}, 2, 1));
+        MemorySurface s(section ? makeSection24(2, 1) : CreateCompatibleBitmap(HDC{}, 2, 1));
         std::uint8_t* bits = bitmapPixels(s.bitmap)->firstRow;
         std::memset(bits, 0xAB, 8);
         const PixelWindow window = taken(s.dc);
@@ -132,7 +111,7 @@ TEST(PixelWindow, AWriteLeavesTheBytesAfterThePixelAlone)
 
 TEST(PixelWindow, CoordinatesAtTheEndsOfTheRangeReachNothing)
 {
-    Surface s(CreateCompatibleBitmap(HDC{}, 3, 3));
+    MemorySurface s(CreateCompatibleBitmap(HDC{}, 3, 3));
     SetViewportOrgEx(s.dc, 1, -1, nullptr);
     const PixelWindow window = taken(s.dc);
     for (const int x : {INT_MIN, INT_MIN + 1, -2, 3, INT_MAX - 1, INT_MAX}) {
@@ -147,7 +126,7 @@ TEST(PixelWindow, CoordinatesAtTheEndsOfTheRangeReachNothing)
 // before it stale; taken again, it follows the context.
 TEST(PixelWindow, GoesStaleWhenTheContextsBitmapClipOrOriginChanges)
 {
-    Surface s(CreateCompatibleBitmap(HDC{}, 4, 4));
+    MemorySurface s(CreateCompatibleBitmap(HDC{}, 4, 4));
     SetPixel(s.dc, 1, 1, RGB(0, 0, 7));
     PixelWindow window = taken(s.dc);
 
@@ -179,7 +158,7 @@ TEST(PixelWindow, GoesStaleWhenTheContextsBitmapClipOrOriginChanges)
 
 TEST(PixelWindow, ADeletedContextWhoseSlotIsReusedIsNeverReached)
 {
-    auto red = std::make_unique<Surface>(CreateCompatibleBitmap(HDC{}, 2, 2));
+    auto red = std::make_unique<MemorySurface>(CreateCompatibleBitmap(HDC{}, 2, 2));
     SetPixel(red->dc, 1, 1, RGB(255, 0, 0));
     PixelWindow window = taken(red->dc);
     EXPECT_EQ(window.getPixel(1, 1), RGB(255, 0, 0));
@@ -194,7 +173,7 @@ TEST(PixelWindow, ADeletedContextWhoseSlotIsReusedIsNeverReached)
     // The context and its bitmap going, and new ones taking their slots
     // (and likely their memory): the window names nothing any more.
     red.reset();
-    Surface blue(CreateCompatibleBitmap(HDC{}, 2, 2));
+    MemorySurface blue(CreateCompatibleBitmap(HDC{}, 2, 2));
     SetPixel(blue.dc, 1, 1, RGB(0, 0, 255));
     EXPECT_FALSE(window.current());
     window.refresh();

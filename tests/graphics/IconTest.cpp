@@ -5,6 +5,7 @@
 #include "platform/classes/Exception.h"
 #include "platform/graphics/IconGroup.h"
 #include "platform/graphics/IconImage.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/TestBitmaps.h"
 
 #include "tests/support/GeneratorRun.h"
@@ -305,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
                 [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 2 + y); },
                 [](int, int) { return false; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 // ---------------------------------------------------------------------------
 // Damaged data: each case names the field, and says "not valid" or "not supported".
@@ -411,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                "not valid: palette is cut short: 17179869180 bytes needed at 40"},
         Damage{"ThirtyTwoBitRowsCutShort", [](Bytes& b) { putU16(b, 14, 32); },
                "not valid: colour rows are cut short: 4096 bytes needed at 40"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 // Two entries: 32 x 32 with 16 colours as image 1, 256 x 256 (stored as 0) as image 2.
 Bytes twoImageGroup()
@@ -489,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                "not valid: entry 2 of 2: bytes in resource is 0"},
         Damage{"ResourceNumberZero", [](Bytes& g) { putU16(g, 18, 0); },
                "not valid: entry 1 of 2: id is 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 // ---------------------------------------------------------------------------
 // The generator

@@ -7,6 +7,7 @@
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 typeid(EInvalidGraphic),
                 "65535 x 65535 pixels, more than the 100000000 a picture may have"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 // The name is the file's own, whatever it holds: 1250's letters stand in
 // the 1250 message as they are, the rest is escaped there; the UTF-8

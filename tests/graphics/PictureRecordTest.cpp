@@ -4,6 +4,7 @@
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -212,4 +213,4 @@ INSTANTIATE_TEST_SUITE_P(
                       "7 bytes wanted, 3 left"},
         DamagedRecord{"NothingAtAll", [](Bytes& r) { r.clear(); }, typeid(EReadError),
                       "1 bytes wanted, 0 left"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);

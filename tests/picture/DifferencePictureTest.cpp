@@ -8,6 +8,7 @@
 #include "platform/graphics/TCanvas.h"
 #include "platform/graphics/TPicture.h"
 #include "tests/support/HandleLimit.h"
+#include "tests/support/NamedCases.h"
 #include "tests/support/TestBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"WhiteOverBlack", 0x00FFFFFF, 0x00000000, -0x0000FFFF, GetSysColor(1)},
         ColourCase{"PaletteIndexFive", 0x00100000, 0x00110005, 0x01000005, defaultPalette()[5]},
         ColourCase{"SystemColourFifteen", 0x00FFFFFF, 0x0000000E, -0x0000FFF1, GetSysColor(15)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 class StoredPair : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "tests/support/WindowFactsWindows.h"
 
+#include "platform/gdi/TopDownBitmapInfoWindows.h"
 #include "platform/gdi/WideTextWindows.h"
 
 #include <windows.h>
@@ -138,13 +139,7 @@ std::vector<std::uint32_t> windowPixels(std::uintptr_t native, int width, int he
 {
     HWND window = handleOf(native);
     std::vector<std::uint32_t> pixels;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = topDownBitmapInfo(width, height);
     void* bits = nullptr;
     HDC source = GetDC(window);
     HDC copy = CreateCompatibleDC(source);

@@ -2,6 +2,7 @@
 
 #include "platform/user/DisplayLinux.h"
 
+#include "tests/support/NamedCases.h"
 #include "tests/support/XvfbServerLinux.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "platform/user/DisplayPrivateLinux.h"
 
 namespace {
+
+using testing_support::PrintTo;
 
 XVisualInfo visual(VisualID id, int c_class, int depth, unsigned long red, unsigned long green,
                    unsigned long blue)
@@ -56,11 +59,6 @@ struct VisualCase {
     VisualID chosen; // 0: none
 };
 
-void PrintTo(const VisualCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class VisualChoice : public testing::TestWithParam<VisualCase> {};
 
 TEST_P(VisualChoice, PrefersTrueColourTheDefaultThenDepth24ThenTheDeepest)
@@ -93,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // An 8-bit display: its true colour of 3, 3 and 2 bits is refused.
                     VisualCase{"Depth8", {pseudoColor8, trueColor8, argb32}, 0x28, 0},
                     VisualCase{"None", {}, 0x21, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 // Where the windows are made in direct colour, their colour map holds
 // linear ramps: each channel's value i shows intensity i of its bits, so the

@@ -6,6 +6,8 @@
 
 #include "platform/gdi/RectMath.h"
 #include "tests/support/DisplayEventKinds.h"
+#include "tests/support/NamedCases.h"
+#include "tests/support/SeededPattern.h"
 #include "tests/support/XdndSourceLinux.h"
 #include "tests/support/XvfbServerLinux.h"
 
@@ -41,8 +43,11 @@ using display_linux::focusInKind;
 using display_linux::focusOutKind;
 using Kind = DisplayEvent::Kind;
 using testing_support::ofKinds;
+using testing_support::seededPatternRgb;
 
 namespace {
+
+using testing_support::PrintTo;
 
 using ProbeHandle = display_linux::DisplayHandle;
 
@@ -97,19 +102,11 @@ struct TestSurface {
             rows == Rows::BottomUp ? bytes.data() + step * (height - 1) : bytes.data();
     }
 
-    // Every pixel different from its neighbours, and from another seed's.
-    static std::uint32_t patternRgb(int x, int y, int seed)
-    {
-        const auto r = static_cast<std::uint32_t>((x * 7 + seed) & 0xFF);
-        const auto g = static_cast<std::uint32_t>((y * 5 + seed * 3) & 0xFF);
-        const auto b = static_cast<std::uint32_t>((x + y * 3 + seed * 11) & 0xFF);
-        return r << 16 | g << 8 | b;
-    }
     void fill(int seed)
     {
         for (int y = 0; y < surface.height; ++y) {
             for (int x = 0; x < surface.width; ++x) {
-                const std::uint32_t rgb = patternRgb(x, y, seed);
+                const std::uint32_t rgb = seededPatternRgb(x, y, seed);
                 // Blue, green, red, unused in memory.
                 auto* p = const_cast<std::uint8_t*>(surface.at(x, y));
                 p[0] = static_cast<std::uint8_t>(rgb);
@@ -223,6 +220,23 @@ protected:
         return events;
     }
 
+    // The focus changes among the events, in order: each one's kind and
+    // window.
+    using FocusChange = std::pair<Kind, DisplayWindowId>;
+    static std::vector<FocusChange> focusChanges(const std::vector<DisplayEvent>& events)
+    {
+        std::vector<FocusChange> changes;
+        for (const DisplayEvent& e : ofKinds(events, {focusInKind, focusOutKind})) {
+            changes.emplace_back(e.kind, e.window);
+        }
+        return changes;
+    }
+    // Those that arrive up to the sentinel.
+    std::vector<FocusChange> focusChangesUntilSentinel()
+    {
+        return focusChanges(takeUntilSentinel(mainWindow));
+    }
+
     void pressKeysym(KeySym symbol, bool press)
     {
         const KeyCode code = XKeysymToKeycode(probe(), symbol);
@@ -262,12 +276,6 @@ struct HintCase {
     bool dialog;
     bool owned;
 };
-
-// Failures name the case rather than dump its bytes.
-void PrintTo(const HintCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class LinuxDisplayHints : public LinuxDisplay, public testing::WithParamInterface<HintCase> {};
 
@@ -402,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LinuxDisplayHints,
                          testing::Values(HintCase{"MainWindow", false, false},
                                          HintCase{"MessageBox", true, true},
                                          HintCase{"OwnedNormalWindow", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::caseName);
 
 struct TitleCase {
     const char* name;
@@ -410,11 +418,6 @@ struct TitleCase {
     const char* encoding;
     std::string wmName;
 };
-
-void PrintTo(const TitleCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class LinuxDisplayTitle : public LinuxDisplay, public testing::WithParamInterface<TitleCase> {};
 
@@ -448,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, LinuxDisplayTitle,
                                          TitleCase{"CentralEuropean", "Łódź", "COMPOUND_TEXT",
                                                    "\x1B-B\xA3\x1B-A\xF3"
                                                    "d\x1B-B\xBC"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::caseName);
 
 TEST_F(LinuxDisplay, IconIsLeftOutWhenItsPixelsDoNotMatchItsSize)
 {
@@ -689,7 +692,7 @@ TEST_P(LinuxDisplayPresent, ScreenShowsTheSurfacePixelsExactly)
     for (int y = 0; y < clientHeight; ++y) {
         for (int x = 0; x < clientWidth; ++x) {
             ASSERT_EQ(screen[static_cast<std::size_t>(y * clientWidth + x)],
-                      TestSurface::patternRgb(x, y, 1))
+                      seededPatternRgb(x, y, 1))
                 << "at " << x << ", " << y;
         }
     }
@@ -704,7 +707,7 @@ TEST_P(LinuxDisplayPresent, ScreenShowsTheSurfacePixelsExactly)
         for (int x = 0; x < clientWidth; ++x) {
             const bool inside = contains(area, POINT{x, y});
             ASSERT_EQ(screen[static_cast<std::size_t>(y * clientWidth + x)],
-                      TestSurface::patternRgb(x, y, inside ? 2 : 1))
+                      seededPatternRgb(x, y, inside ? 2 : 1))
                 << "at " << x << ", " << y;
         }
     }
@@ -796,11 +799,6 @@ struct KeyCase {
     bool control;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class LinuxDisplayKeys : public LinuxDisplay, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(LinuxDisplayKeys, KeyArrivesAsItsVirtualKey)
@@ -847,7 +845,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"ShiftLetter", XK_Shift_L, XK_b, 'B', true, false},
                     KeyCase{"ShiftTab", XK_Shift_L, XK_Tab, VK_TAB, true, false},
                     KeyCase{"ControlLetter", XK_Control_L, XK_c, 'C', false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 TEST_F(LinuxDisplay, AltF4CarriesAlt)
 {
@@ -964,20 +962,16 @@ TEST_F(LinuxDisplay, FocusFollowsTheWindowShownOrAskedFor)
     std::vector<DisplayEvent> events = takeUntil([](const DisplayEvent& e) {
         return e.kind == focusInKind && e.window == toDisplayId(secondWindow);
     });
-    std::vector<DisplayEvent> focus = ofKinds(events, {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
-    EXPECT_EQ(focus[1].kind, focusInKind);
-    EXPECT_EQ(focus[1].window, toDisplayId(secondWindow));
+    EXPECT_EQ(focusChanges(events), (std::vector<FocusChange>{
+                                        {focusOutKind, toDisplayId(mainWindow)},
+                                        {focusInKind, toDisplayId(secondWindow)},
+                                    }));
 
     display_->focusWindow(mainWindow);
-    focus = ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(secondWindow));
-    EXPECT_EQ(focus[1].kind, focusInKind);
-    EXPECT_EQ(focus[1].window, toDisplayId(mainWindow));
+    EXPECT_EQ(focusChangesUntilSentinel(), (std::vector<FocusChange>{
+                                               {focusOutKind, toDisplayId(secondWindow)},
+                                               {focusInKind, toDisplayId(mainWindow)},
+                                           }));
     Window focused = 0;
     int revert = 0;
     XGetInputFocus(probe(), &focused, &revert);
@@ -1013,7 +1007,7 @@ TEST_F(LinuxDisplay, FocusWithinTheWindowOrByPointerIsNoChange)
     XSetInputFocus(p, inner, RevertToParent, CurrentTime);
     XSetInputFocus(p, xWindow(mainWindow), RevertToParent, CurrentTime);
     XSync(p, False);
-    EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind}).empty());
+    EXPECT_TRUE(focusChangesUntilSentinel().empty());
 
     // Focus following the pointer, with the pointer over the window, tells
     // the window of its loss and then of a pointer-detail focus, which is
@@ -1021,11 +1015,8 @@ TEST_F(LinuxDisplay, FocusWithinTheWindowOrByPointerIsNoChange)
     XTestFakeMotionEvent(p, DefaultScreen(p), mainLeft + 200, mainTop + 150, CurrentTime);
     XSetInputFocus(p, PointerRoot, RevertToPointerRoot, CurrentTime);
     XSync(p, False);
-    const std::vector<DisplayEvent> focus =
-        ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
+    EXPECT_EQ(focusChangesUntilSentinel(),
+              (std::vector<FocusChange>{{focusOutKind, toDisplayId(mainWindow)}}));
 }
 
 // Another client's window taking the keyboard focus deactivates ours, and
@@ -1040,18 +1031,13 @@ TEST_F(LinuxDisplay, AnotherClientTakingTheFocusAndGivingItBack)
     XSync(p, False);
     XSetInputFocus(p, other, RevertToParent, CurrentTime);
     XSync(p, False);
-    std::vector<DisplayEvent> focus =
-        ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus[0].kind, focusOutKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
+    EXPECT_EQ(focusChangesUntilSentinel(),
+              (std::vector<FocusChange>{{focusOutKind, toDisplayId(mainWindow)}}));
 
     XSetInputFocus(p, xWindow(mainWindow), RevertToParent, CurrentTime);
     XSync(p, False);
-    focus = ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind});
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus[0].kind, focusInKind);
-    EXPECT_EQ(focus[0].window, toDisplayId(mainWindow));
+    EXPECT_EQ(focusChangesUntilSentinel(),
+              (std::vector<FocusChange>{{focusInKind, toDisplayId(mainWindow)}}));
     XDestroyWindow(p, other);
 }
 
@@ -1068,7 +1054,7 @@ TEST_F(LinuxDisplay, AKeyboardGrabIsNoFocusChange)
     XSync(p, False);
     XUngrabKeyboard(p, CurrentTime);
     XSync(p, False);
-    EXPECT_TRUE(ofKinds(takeUntilSentinel(mainWindow), {focusInKind, focusOutKind}).empty());
+    EXPECT_TRUE(focusChangesUntilSentinel().empty());
 }
 
 // ---- screen density ----
@@ -1078,11 +1064,6 @@ struct DpiCase {
     const char* resources; // null: no resource database at all
     int dpi;
 };
-
-void PrintTo(const DpiCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class LinuxDisplayDpi : public LinuxDisplay, public testing::WithParamInterface<DpiCase> {};
 
@@ -1115,7 +1096,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DpiCase{"NotANumber", "Xft.dpi: wide\n", 96},
                     DpiCase{"Negative", "Xft.dpi: -120\n", 96},
                     DpiCase{"Zero", "Xft.dpi: 0\n", 96}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 // ---- connection ----
 

@@ -10,6 +10,7 @@
 #include "platform/gdi/RectMath.h"
 #include "platform/user/DisplayPrivateWindows.h"
 #include "tests/support/DisplayEventKinds.h"
+#include "tests/support/SeededPattern.h"
 #include "tests/support/WindowFactsWindows.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ using testing_support::windowFacts;
 using testing_support::WindowFacts;
 using Kind = DisplayEvent::Kind;
 using testing_support::ofKinds;
+using testing_support::seededPatternRgb;
 
 namespace {
 
@@ -66,22 +68,17 @@ struct Surface {
         pixels.height = clientHeight;
     }
 
-    // Every pixel unlike its neighbours, and unlike another seed's: a shift
-    // of a row or a column shows. As the window shows it, 0x00BBGGRR.
+    // The seed's pattern as the window shows it, 0x00BBGGRR.
     static std::uint32_t colourAt(int x, int y, int seed)
     {
-        const auto r = static_cast<std::uint32_t>((x * 7 + seed) & 0xFF);
-        const auto g = static_cast<std::uint32_t>((y * 5 + seed * 3) & 0xFF);
-        const auto b = static_cast<std::uint32_t>((x + y * 3 + seed * 11) & 0xFF);
-        return b << 16 | g << 8 | r;
+        const std::uint32_t rgb = seededPatternRgb(x, y, seed);
+        return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
     }
     void fill(int seed)
     {
         for (int y = 0; y < clientHeight; ++y) {
             for (int x = 0; x < clientWidth; ++x) {
-                const std::uint32_t c = colourAt(x, y, seed);
-                words[static_cast<std::size_t>(y) * clientWidth + x] =
-                    (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+                words[static_cast<std::size_t>(y) * clientWidth + x] = seededPatternRgb(x, y, seed);
             }
         }
     }

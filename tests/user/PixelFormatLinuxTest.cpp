@@ -3,6 +3,8 @@
 
 #include "platform/user/PixelFormatLinux.h"
 
+#include "tests/support/NamedCases.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +14,8 @@
 
 namespace {
 
+using testing_support::PrintTo;
+
 struct FormatCase {
     const char* name;
     unsigned long red;
@@ -20,11 +24,6 @@ struct FormatCase {
     int depth;
     int bitsPerPixel;
 };
-
-void PrintTo(const FormatCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 // The value a channel of the given mask should hold for an 8-bit component:
 // the component scaled to the channel's largest value, to the nearest.
@@ -94,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"Depth30", 0x3FF00000, 0x000FFC00, 0x000003FF, 30, 32},
                     FormatCase{"Depth30BlueHigh", 0x000003FF, 0x000FFC00, 0x3FF00000, 30, 32},
                     FormatCase{"Depth8", 0x07, 0x38, 0xC0, 8, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 TEST(PixelFormat, OnlyTheBackBuffersOwnLayoutIsSentAsItIs)
 {

@@ -3,12 +3,16 @@
 
 #include "platform/user/TitlePropertyLinux.h"
 
+#include "tests/support/NamedCases.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 namespace {
+
+using testing_support::PrintTo;
 
 using Encoding = TitlePropertyLinux::Encoding;
 
@@ -18,11 +22,6 @@ struct TitleCase {
     Encoding encoding;
     std::string bytes;
 };
-
-void PrintTo(const TitleCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class TitleProperties : public testing::TestWithParam<TitleCase> {};
 
@@ -56,6 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "Zdj\u0119cie \u2014 \u0416"},
                     TitleCase{"ControlsAndBrokenBytes", "a\tb\nc\x01\x7F\xC2\x85\xFF",
                               Encoding::String, "a\tb\nc????"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::caseName);
 
 } // namespace

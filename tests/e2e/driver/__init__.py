@@ -7,6 +7,8 @@
   session     the X server, the window manager, the Wine session and the X tools
   program     one process of a build of the program: starting, waiting, ending
   context     what every check works with, and the report of each check
+  runner      a driver script's frame: its stop on a signal, the tools it
+              needs, and its session opened, handed to the checks and closed
   panes       what the three panes show, and waiting until they show it
   *_checks    the checks, a module a topic
 
@@ -16,4 +18,9 @@ Each check module names its checks as Check values (a line of text and the
 function); run_e2e.py lists, for the Linux run and for the run under Wine,
 which of them run and in which order. A new topic is a new module of the
 same kind and its entries in those lists.
+
+The other scripts beside run_e2e.py build on the same modules: display_e2e.py
+on the session, the context and the runner; the accessibility runs on the
+session and the images; the X traffic counter (x_traffic.py, a tool of its
+own too) on the session.
 """

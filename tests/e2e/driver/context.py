@@ -4,6 +4,7 @@ texts; and the report of each check, one line a check."""
 
 import os
 import time
+import traceback
 
 from .common import CheckFailed
 from .images import difference_picture, parse_ppm, read_bmp, solid
@@ -44,6 +45,8 @@ class Context:
             self.background_colour = tuple(int(v) for v in facts["colour"].split(","))
         self.background = solid(*PANE_SIZE, self.background_colour)
         self.texts = {}
+        # The system's error signs under Wine, drawn on first use.
+        self.error_signs = None
 
     def report(self, name, check):
         """Makes the check (a function of this context) and says how it
@@ -58,6 +61,9 @@ class Context:
         except Exception as error:  # a fault of the driver: report it, go on
             self.failures += 1
             print(f"FAIL {self.label}: {name}: the driver failed: {error!r}", flush=True)
+            # Where it failed, as comment lines of the report.
+            for line in traceback.format_exc().splitlines():
+                print(f"# {line}", flush=True)
             return
         took = time.monotonic() - started
         print(f"ok {self.label}: {name}" + (f" ({detail})" if detail else "") +

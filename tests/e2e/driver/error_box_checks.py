@@ -199,11 +199,7 @@ def system_box_shows(context, app, box, name, text, owned, whole=True):
         raise CheckFailed("the main window takes input while its error box shows")
     # On the button face or on the window colour, as the system's
     # version has it.
-    needles = []
-    for index in (COLOR_BTNFACE, COLOR_WINDOW):
-        sign = context.session.probe("sign", str(index))
-        size = int(sign["size"])
-        needles.append(Image(size, size, bytes.fromhex(sign["pixels"])))
+    needles = error_signs(context)
     last = {}
 
     def sign_shown():
@@ -213,6 +209,23 @@ def system_box_shows(context, app, box, name, text, owned, whole=True):
     if not poll_until(sign_shown):
         raise CheckFailed("the box does not show the system's error sign")
     return last["shot"]
+
+
+def error_signs(context):
+    """The system's error sign on the button face and on the window
+    colour, drawn once a session. Each drawing is a process of its own
+    in the Wine session, which a busy machine now and then fails to
+    start: it is asked again until the deadline."""
+    if context.error_signs is None:
+        needles = []
+        for index in (COLOR_BTNFACE, COLOR_WINDOW):
+            sign = poll_until(lambda: context.session.probe("sign", str(index)))
+            if sign is None:
+                raise CheckFailed(f"the probe draws no error sign on colour {index}")
+            size = int(sign["size"])
+            needles.append(Image(size, size, bytes.fromhex(sign["pixels"])))
+        context.error_signs = needles
+    return context.error_signs
 
 
 def main_window_enabled(context):

@@ -84,8 +84,8 @@ class Session:
 
     # processes
 
-    def start(self, argv, stdout=None, stderr=None, pass_fds=(), env=None):
-        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
+    def start(self, argv, stdout=None, stderr=None, pass_fds=(), env=None, stdin=None):
+        process = subprocess.Popen(argv, env=env or self.env, stdin=stdin or subprocess.DEVNULL,
                                    stdout=stdout or subprocess.DEVNULL,
                                    stderr=stderr or subprocess.DEVNULL,
                                    pass_fds=pass_fds, preexec_fn=die_with_driver)
@@ -119,13 +119,13 @@ class Session:
     def log(self, name):
         return open(os.path.join(self.workdir, name), "w+b")
 
-    def call(self, *argv, input=None):
+    def call(self, *argv, input=None, timeout=DEADLINE):
         """Runs a short-lived X tool on the session's display."""
         try:
             return subprocess.run(argv, env=self.env, input=input, capture_output=True,
-                                  timeout=DEADLINE, preexec_fn=die_with_driver)
+                                  timeout=timeout, preexec_fn=die_with_driver)
         except subprocess.TimeoutExpired:
-            raise CheckFailed(f"{argv[0]} took longer than {DEADLINE} s")
+            raise CheckFailed(f"{argv[0]} took longer than {timeout} s")
 
     def run(self, *argv, check=True, input=None):
         """Runs a short-lived X tool; its stdout."""
