@@ -20,7 +20,7 @@ add_custom_target(odej_form_stream DEPENDS ${ODEJ_FORM_BINARY})
 # What the program links: the section and the empty linked table, so that
 # every lookup reaches the section.
 add_library(odej_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/odejmowanie.rc
-  ${PROJECT_SOURCE_DIR}/platform/classes/ResourcesEmptyTable.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/classes/ResourcesEmptyTableWindows.cpp)
 target_link_libraries(odej_resources PUBLIC odej_classes)
 add_dependencies(odej_resources odej_form_stream)
 

@@ -5,7 +5,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/graphics/IconGroup.h"
 #include "platform/graphics/IconImage.h"
-#include "tests/support/WindowsModuleInfo.h"
+#include "tests/support/ModuleInfoWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/WindowsModuleInfo.h"
+#include "tests/support/ModuleInfoWindows.h"
 
 #include "platform/gdi/WideTextWindows.h"
 
