@@ -123,6 +123,13 @@ bool openAnswer(DBusMessage* reply, int type, DBusMessageIter& inside)
 
 } // namespace
 
+// In the library's types, which stay out of the header.
+struct AtSpiBridgeLinux::Callbacks {
+    static DBusHandlerResult sessionFilter(DBusConnection*, DBusMessage* message, void* self);
+    static DBusHandlerResult objectMessage(DBusConnection* connection, DBusMessage* message,
+                                           void* self);
+};
+
 struct AtSpiBridgeLinux::Pending {
     AtSpiBridgeLinux* bridge;
     DBusPendingCall* call;
@@ -301,7 +308,7 @@ bool AtSpiBridgeLinux::connectSession(const std::string& address)
     if (session_ == nullptr) {
         return false;
     }
-    if (!libdbus::connection_add_filter(session_, sessionFilter, this, nullptr) ||
+    if (!libdbus::connection_add_filter(session_, Callbacks::sessionFilter, this, nullptr) ||
         !watch(session_)) {
         drop(session_);
         return false;
@@ -342,7 +349,8 @@ void AtSpiBridgeLinux::statusHeard(DBusMessageIter& properties)
     }
 }
 
-DBusHandlerResult AtSpiBridgeLinux::sessionFilter(DBusConnection*, DBusMessage* message, void* self)
+DBusHandlerResult AtSpiBridgeLinux::Callbacks::sessionFilter(DBusConnection*, DBusMessage* message,
+                                                             void* self)
 {
     if (!libdbus::message_is_signal(message, "org.freedesktop.DBus.Properties",
                                     "PropertiesChanged") ||
@@ -397,8 +405,8 @@ bool AtSpiBridgeLinux::connectAccessibility(const std::string& address)
     if (bus_ == nullptr) {
         return false;
     }
-    static const DBusObjectPathVTable objects{nullptr, objectMessage, nullptr,
-                                              nullptr, nullptr,       nullptr};
+    static const DBusObjectPathVTable objects{
+        nullptr, Callbacks::objectMessage, nullptr, nullptr, nullptr, nullptr};
     if (!libdbus::connection_register_fallback(bus_, objectsPath, &objects, this) ||
         !libdbus::connection_register_object_path(bus_, cachePath, &objects, this) ||
         !watch(bus_)) {
@@ -409,10 +417,12 @@ bool AtSpiBridgeLinux::connectAccessibility(const std::string& address)
     return true;
 }
 
-DBusHandlerResult AtSpiBridgeLinux::objectMessage(DBusConnection* connection, DBusMessage* message,
-                                                  void* self)
+DBusHandlerResult AtSpiBridgeLinux::Callbacks::objectMessage(DBusConnection* connection,
+                                                             DBusMessage* message, void* self)
 {
-    return static_cast<AtSpiBridgeLinux*>(self)->objects_.handle(connection, message);
+    return static_cast<AtSpiBridgeLinux*>(self)->objects_.handle(connection, message)
+               ? DBUS_HANDLER_RESULT_HANDLED
+               : DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
 }
 
 void AtSpiBridgeLinux::embed()

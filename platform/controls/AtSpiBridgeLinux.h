@@ -3,11 +3,15 @@
 #include "platform/controls/AccessibleObserver.h"
 #include "platform/controls/AtSpiObjectsLinux.h"
 
-#include <dbus/dbus.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+// The bus library's handles, declared as the library's header does, which
+// only the bridge's own files include.
+struct DBusConnection;
+struct DBusMessage;
+struct DBusMessageIter;
 
 // The program on the desktop's accessibility bus, which screen readers and
 // testing tools use: AT-SPI over D-Bus, spoken directly through libdbus.
@@ -61,9 +65,8 @@ private:
     void call(DBusConnection* connection, DBusMessage* message, ReplyHandler handler);
     void statusReply(DBusMessage* reply);
 
-    static DBusHandlerResult sessionFilter(DBusConnection*, DBusMessage* message, void* self);
-    static DBusHandlerResult objectMessage(DBusConnection* connection, DBusMessage* message,
-                                           void* self);
+    // What the library calls back, in its own types.
+    struct Callbacks;
 
     // A signal of the event interfaces from an object: its detail, two
     // numbers and a value, with no properties.

@@ -408,10 +408,10 @@ std::vector<const char*> AtSpiObjectsLinux::interfacesOf(const Target& target) c
     return interfaces;
 }
 
-DBusHandlerResult AtSpiObjectsLinux::handle(DBusConnection* connection, DBusMessage* message)
+bool AtSpiObjectsLinux::handle(DBusConnection* connection, DBusMessage* message)
 {
     if (libdbus::message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL) {
-        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+        return false;
     }
     const char* path = libdbus::message_get_path(message);
     const char* interface = libdbus::message_get_interface(message);
@@ -456,7 +456,7 @@ DBusHandlerResult AtSpiObjectsLinux::handle(DBusConnection* connection, DBusMess
         // An object of a window that has gone.
         reply = libdbus::message_new_error(message, DBUS_ERROR_UNKNOWN_OBJECT, "No such object");
     } else {
-        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+        return false;
     }
     if (reply == nullptr) {
         reply = libdbus::message_new_error(message, DBUS_ERROR_UNKNOWN_METHOD, "No such method");
@@ -465,7 +465,7 @@ DBusHandlerResult AtSpiObjectsLinux::handle(DBusConnection* connection, DBusMess
         libdbus::connection_send(connection, reply, nullptr);
         libdbus::message_unref(reply);
     }
-    return DBUS_HANDLER_RESULT_HANDLED;
+    return true;
 }
 
 std::string AtSpiObjectsLinux::parentReferencePath(const Target& target) const

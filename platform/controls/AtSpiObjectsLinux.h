@@ -2,13 +2,16 @@
 
 #include "platform/controls/AccessibleNode.h"
 
-#include <dbus/dbus.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// The bus library's handles, declared as the library's header does, which
+// stays with the files that speak to the library.
+struct DBusConnection;
+struct DBusMessage;
 
 class DBusWriterLinux;
 class TControl;
@@ -63,9 +66,9 @@ public:
     // client area of its window (1) or in its parent (2).
     accessible::Bounds extents(const Target& target, std::uint32_t coordType) const;
 
-    // Answers a method call on one of the objects; anything else is left
-    // for another handler.
-    DBusHandlerResult handle(DBusConnection* connection, DBusMessage* message);
+    // Answers a method call on one of the objects: true where it did;
+    // anything else (false) is left for another handler.
+    bool handle(DBusConnection* connection, DBusMessage* message);
 
 private:
     struct ShownForm {
