@@ -13,9 +13,11 @@
 //   windows_probe sign INDEX     the system's error sign on a system colour
 //   windows_probe quit TITLE     WM_QUIT posted to the thread of that window
 //
-// Prints one key=value line each, in UTF-8; exit code 1 if there is no such
-// window, 2 if the command is not understood, 3 if the system refuses to
-// post the message.
+// Prints one key=value line each, in UTF-8, and ends with 0; where there is
+// no such window it prints found=0 alone. Any other exit code is a failure:
+// 2 if the command is not understood, 3 if the system refuses to post the
+// message, 4 if the sign cannot be drawn. So a probe the session failed to
+// start is never taken for an answer.
 
 #include "platform/gdi/TopDownBitmapInfoWindows.h"
 #include "platform/gdi/WideTextWindows.h"
@@ -32,6 +34,10 @@
 
 namespace {
 
+// The commands' results that are not an exit code of the probe's.
+constexpr int notFound = 1;
+constexpr int drawingFailed = 4;
+
 void say(const std::string& key, const std::string& value)
 {
     std::printf("%s=%s\n", key.c_str(), value.c_str());
@@ -46,7 +52,7 @@ int window(const std::string& title)
 {
     HWND found = FindWindowW(nullptr, wide_text::fromBytes(title).c_str());
     if (found == nullptr) {
-        return 1;
+        return notFound;
     }
     const testing_support::WindowFacts facts =
         testing_support::windowFacts(reinterpret_cast<std::uintptr_t>(found));
@@ -79,7 +85,7 @@ int taskbar(const std::string& title)
 {
     HWND found = FindWindowW(nullptr, wide_text::fromBytes(title).c_str());
     if (found == nullptr) {
-        return 1;
+        return notFound;
     }
     const auto window = reinterpret_cast<std::uintptr_t>(found);
     const unsigned long process = testing_support::processOf(window);
@@ -95,7 +101,7 @@ int box(const std::string& caption)
 {
     const std::uintptr_t found = testing_support::findMessageBox(caption);
     if (found == 0) {
-        return 1;
+        return notFound;
     }
     const testing_support::MessageBoxFacts facts = testing_support::readMessageBox(found);
     say("caption", facts.captionUtf8);
@@ -124,14 +130,14 @@ int sign(const std::string& index)
     HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32513)); // IDI_ERROR
     const int size = GetSystemMetrics(SM_CXICON);
     if (icon == nullptr || size <= 0) {
-        return 1;
+        return drawingFailed;
     }
     const BITMAPINFO info = topDownBitmapInfo(size, size);
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (dc == nullptr || bitmap == nullptr) {
-        return 1;
+        return drawingFailed;
     }
     HGDIOBJ old = SelectObject(dc, bitmap);
     RECT all{0, 0, size, size};
@@ -160,7 +166,7 @@ int quit(const std::string& title)
 {
     HWND found = FindWindowW(nullptr, wide_text::fromBytes(title).c_str());
     if (found == nullptr) {
-        return 1;
+        return notFound;
     }
     const DWORD thread = GetWindowThreadProcessId(found, nullptr);
     if (thread == 0 || !PostThreadMessageW(thread, WM_QUIT, 0, 0)) {
@@ -184,17 +190,9 @@ int colour(const std::string& index)
     return 0;
 }
 
-} // namespace
-
-// The wide entry: the arguments as the system passed them, whatever the
-// code page.
-int wmain(int argc, wchar_t** argv)
+// What the command says of its argument.
+int answer(const std::string& command, const std::string& argument)
 {
-    if (argc != 3) {
-        return 2;
-    }
-    const std::string command = wide_text::toBytes(argv[1]);
-    const std::string argument = wide_text::toBytes(argv[2]);
     if (command == "window") {
         return window(argument);
     }
@@ -214,4 +212,21 @@ int wmain(int argc, wchar_t** argv)
         return quit(argument);
     }
     return 2;
+}
+
+} // namespace
+
+// The wide entry: the arguments as the system passed them, whatever the
+// code page.
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 3) {
+        return 2;
+    }
+    const int result = answer(wide_text::toBytes(argv[1]), wide_text::toBytes(argv[2]));
+    if (result == notFound) {
+        say("found", "0");
+        return 0;
+    }
+    return result;
 }

@@ -213,15 +213,11 @@ def system_box_shows(context, app, box, name, text, owned, whole=True):
 
 def error_signs(context):
     """The system's error sign on the button face and on the window
-    colour, drawn once a session. Each drawing is a process of its own
-    in the Wine session, which a busy machine now and then fails to
-    start: it is asked again until the deadline."""
+    colour, drawn once a session."""
     if context.error_signs is None:
         needles = []
         for index in (COLOR_BTNFACE, COLOR_WINDOW):
-            sign = poll_until(lambda: context.session.probe("sign", str(index)))
-            if sign is None:
-                raise CheckFailed(f"the probe draws no error sign on colour {index}")
+            sign = context.session.probe("sign", str(index))
             size = int(sign["size"])
             needles.append(Image(size, size, bytes.fromhex(sign["pixels"])))
         context.error_signs = needles

@@ -17,6 +17,8 @@ SCREEN_SIZE = (1280, 1024)
 SERVER_DEADLINE = 10.0
 # A Wine session starting in a fresh copy of its prefix.
 WINE_START_DEADLINE = 60.0
+# How often a probe of the Wine session is started before its failure counts.
+PROBE_ATTEMPTS = 3
 # What Wine is run with: none of its own messages, no crash debugger, and
 # no .NET or HTML runtime (which it would offer to download).
 WINE_ENVIRONMENT = {"WINEDEBUG": "-all",
@@ -223,18 +225,22 @@ class Session:
     def probe(self, *argv):
         """What the helper program says, asked in the Wine session: its
         key=value lines as a dict, or None where it finds nothing."""
-        result = self.call("wine", self.windows_probe, *argv)
-        if result.returncode == 1:
-            return None
+        # Every answer ends with 0, "nothing found" too. A busy machine now
+        # and then fails to start a process in the Wine session: a failure
+        # is asked again, twice at most, before it counts.
+        for _ in range(PROBE_ATTEMPTS):
+            result = self.call("wine", self.windows_probe, *argv)
+            if result.returncode == 0:
+                break
+        said = result.stdout.decode("utf-8", errors="replace")
         if result.returncode != 0:
-            said = result.stdout.decode("utf-8", errors="replace").strip()
             raise CheckFailed(f"windows_probe {' '.join(argv)} ended with {result.returncode}" +
-                              (f": {said}" if said else ""))
+                              (f": {said.strip()}" if said.strip() else ""))
         facts = {}
-        for line in result.stdout.decode("utf-8", errors="replace").splitlines():
+        for line in said.splitlines():
             key, _, value = line.partition("=")
             facts[key] = value
-        return facts
+        return None if facts.get("found") == "0" else facts
 
     # windows
 
