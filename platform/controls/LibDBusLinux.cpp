@@ -1,6 +1,9 @@
 #include "platform/controls/LibDBusLinux.h"
 
-#include <dlfcn.h>
+#include "platform/gdi/SharedLibraryLinux.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace libdbus {
 
@@ -11,22 +14,18 @@ ODEJ_LIBDBUS_FUNCTIONS(ODEJ_LIBDBUS_DEFINE)
 bool load()
 {
     static const bool loaded = [] {
-        // Kept for the process's life: the library keeps state of its own
-        // until the process ends.
-        void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
+#define ODEJ_LIBDBUS_NAME(name) "dbus_" #name,
+        const std::vector<void*> found =
+            loadSharedLibrary("libdbus-1.so.3", {ODEJ_LIBDBUS_FUNCTIONS(ODEJ_LIBDBUS_NAME)});
+#undef ODEJ_LIBDBUS_NAME
+        if (found.empty()) {
             return false;
         }
-        bool found = true;
-#define ODEJ_LIBDBUS_FIND(name)                                                                    \
-    name = reinterpret_cast<decltype(name)>(dlsym(library, "dbus_" #name));                        \
-    found = found && name != nullptr;
-        ODEJ_LIBDBUS_FUNCTIONS(ODEJ_LIBDBUS_FIND)
-#undef ODEJ_LIBDBUS_FIND
-        if (!found) {
-            dlclose(library);
-        }
-        return found;
+        std::size_t next = 0;
+#define ODEJ_LIBDBUS_TAKE(name) name = reinterpret_cast<decltype(name)>(found[next++]);
+        ODEJ_LIBDBUS_FUNCTIONS(ODEJ_LIBDBUS_TAKE)
+#undef ODEJ_LIBDBUS_TAKE
+        return true;
     }();
     return loaded;
 }

@@ -1,5 +1,6 @@
 #include "platform/controls/MsaaAccessibleWindows.h"
 
+#include "platform/gdi/SystemLibraryWindows.h"
 #include "platform/gdi/WideTextWindows.h"
 
 #include <windows.h>
@@ -23,13 +24,6 @@ using accessible::Source;
 // is not imported).
 const IID accessibleInterface = __uuidof(IAccessible);
 
-// GetProcAddress gives every function as one type; through void (*)(), the
-// type that stands for any, it becomes the one it is.
-template <typename Function> Function functionOf(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 // The accessibility library and COM, loaded when a client first asks for a
 // window's objects rather than at every start, as the picture codecs are
 // on the first file. COM is initialised then, single-threaded as a
@@ -44,29 +38,22 @@ struct Libraries {
 const Libraries* libraries()
 {
     static const std::optional<Libraries> loaded = []() -> std::optional<Libraries> {
-        const auto system = [](const wchar_t* name) {
-            return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        };
-        const HMODULE ole32 = system(L"ole32.dll");
-        const HMODULE oleaut32 = system(L"oleaut32.dll");
-        const HMODULE oleacc = system(L"oleacc.dll");
+        using system_library::function;
+        const HMODULE ole32 = system_library::load(L"ole32.dll");
+        const HMODULE oleaut32 = system_library::load(L"oleaut32.dll");
+        const HMODULE oleacc = system_library::load(L"oleacc.dll");
         if (ole32 == nullptr || oleaut32 == nullptr || oleacc == nullptr) {
             return std::nullopt;
         }
         Libraries found;
         found.lresultFromObject =
-            functionOf<decltype(found.lresultFromObject)>(oleacc, "LresultFromObject");
-        found.accessibleObjectFromWindow = functionOf<decltype(found.accessibleObjectFromWindow)>(
+            function<decltype(found.lresultFromObject)>(oleacc, "LresultFromObject");
+        found.accessibleObjectFromWindow = function<decltype(found.accessibleObjectFromWindow)>(
             oleacc, "AccessibleObjectFromWindow");
         found.sysAllocStringLen =
-            functionOf<decltype(found.sysAllocStringLen)>(oleaut32, "SysAllocStringLen");
-        const auto initialize = functionOf<decltype(&::CoInitializeEx)>(ole32, "CoInitializeEx");
+            function<decltype(found.sysAllocStringLen)>(oleaut32, "SysAllocStringLen");
         if (found.lresultFromObject == nullptr || found.accessibleObjectFromWindow == nullptr ||
-            found.sysAllocStringLen == nullptr || initialize == nullptr) {
-            return std::nullopt;
-        }
-        const HRESULT status = initialize(nullptr, COINIT_APARTMENTTHREADED);
-        if (FAILED(status) && status != RPC_E_CHANGED_MODE) {
+            found.sysAllocStringLen == nullptr || !system_library::enterApartment(ole32)) {
             return std::nullopt;
         }
         return found;

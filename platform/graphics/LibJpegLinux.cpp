@@ -1,6 +1,9 @@
 #include "platform/graphics/LibJpegLinux.h"
 
-#include <dlfcn.h>
+#include "platform/gdi/SharedLibraryLinux.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace libjpeg {
 
@@ -11,22 +14,18 @@ ODEJ_LIBJPEG_FUNCTIONS(ODEJ_LIBJPEG_DEFINE)
 bool load()
 {
     static const bool loaded = [] {
-        // Kept for the process's life, like any library linked in: the next
-        // JPEG needs it again, and loading costs more than keeping it.
-        void* library = dlopen(ODEJ_LIBJPEG_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
+#define ODEJ_LIBJPEG_NAME(name) "jpeg_" #name,
+        const std::vector<void*> found =
+            loadSharedLibrary(ODEJ_LIBJPEG_SONAME, {ODEJ_LIBJPEG_FUNCTIONS(ODEJ_LIBJPEG_NAME)});
+#undef ODEJ_LIBJPEG_NAME
+        if (found.empty()) {
             return false;
         }
-        bool found = true;
-#define ODEJ_LIBJPEG_FIND(name)                                                                    \
-    name = reinterpret_cast<decltype(name)>(dlsym(library, "jpeg_" #name));                        \
-    found = found && name != nullptr;
-        ODEJ_LIBJPEG_FUNCTIONS(ODEJ_LIBJPEG_FIND)
-#undef ODEJ_LIBJPEG_FIND
-        if (!found) {
-            dlclose(library);
-        }
-        return found;
+        std::size_t next = 0;
+#define ODEJ_LIBJPEG_TAKE(name) name = reinterpret_cast<decltype(name)>(found[next++]);
+        ODEJ_LIBJPEG_FUNCTIONS(ODEJ_LIBJPEG_TAKE)
+#undef ODEJ_LIBJPEG_TAKE
+        return true;
     }();
     return loaded;
 }

@@ -7,6 +7,8 @@
 
 #include "platform/graphics/WicDecoderWindows.h"
 
+#include "platform/gdi/SystemLibraryWindows.h"
+
 #include <windows.h>
 
 #include <wincodec.h>
@@ -39,13 +41,6 @@ private:
     Interface* pointer_ = nullptr;
 };
 
-using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
-// GetProcAddress gives every function as one type; through void (*)(), the
-// type that stands for any, it becomes the one it is.
-template <typename Function> Function functionOf(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 using CoCreateInstanceFunction = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
 
 struct Com {
@@ -53,26 +48,24 @@ struct Com {
     std::string failure;
 };
 
-// Loads ole32 and initialises COM once, on the first file. The program has
-// one thread, whose apartment is single-threaded, as a window's must be; a
-// thread that has COM already keeps the apartment it chose.
+// Loads ole32 and initialises COM once, on the first file, for the
+// program's one thread.
 const Com& com()
 {
     static const Com loaded = [] {
         Com result;
-        const HMODULE ole32 = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE ole32 = system_library::load(L"ole32.dll");
         if (ole32 == nullptr) {
             result.failure = "the system's COM library cannot be loaded";
             return result;
         }
-        const auto initialize = functionOf<CoInitializeExFunction>(ole32, "CoInitializeEx");
-        result.createInstance = functionOf<CoCreateInstanceFunction>(ole32, "CoCreateInstance");
-        if (initialize == nullptr || result.createInstance == nullptr) {
+        result.createInstance =
+            system_library::function<CoCreateInstanceFunction>(ole32, "CoCreateInstance");
+        if (result.createInstance == nullptr) {
             result.failure = "the system's COM library lacks its functions";
             return result;
         }
-        const HRESULT status = initialize(nullptr, COINIT_APARTMENTTHREADED);
-        if (FAILED(status) && status != RPC_E_CHANGED_MODE) {
+        if (!system_library::enterApartment(ole32)) {
             result.failure = "COM cannot be initialised";
         }
         return result;

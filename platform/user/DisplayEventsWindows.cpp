@@ -5,6 +5,8 @@
 
 #include "platform/user/DisplayPrivateWindows.h"
 
+#include "platform/gdi/SystemLibraryWindows.h"
+
 #include <windows.h>
 // After <windows.h>, on which it builds.
 #include <shellapi.h>
@@ -30,25 +32,18 @@ struct DropFunctions {
     decltype(&DragFinish) finish = nullptr;
 };
 
-template <typename Function> Function functionOf(HMODULE module, const char* name)
-{
-    // The documented way to a function found by name: its address as the
-    // generic pointer, then as what it is.
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const DropFunctions& dropFunctions()
 {
     static const DropFunctions functions = [] {
         DropFunctions result;
-        const HMODULE shell32 =
-            LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        using system_library::function;
+        const HMODULE shell32 = system_library::load(L"shell32.dll");
         if (shell32 == nullptr) {
             return result;
         }
-        result.queryFile = functionOf<decltype(&DragQueryFileW)>(shell32, "DragQueryFileW");
-        result.queryPoint = functionOf<decltype(&DragQueryPoint)>(shell32, "DragQueryPoint");
-        result.finish = functionOf<decltype(&DragFinish)>(shell32, "DragFinish");
+        result.queryFile = function<decltype(&DragQueryFileW)>(shell32, "DragQueryFileW");
+        result.queryPoint = function<decltype(&DragQueryPoint)>(shell32, "DragQueryPoint");
+        result.finish = function<decltype(&DragFinish)>(shell32, "DragFinish");
         return result;
     }();
     return functions;

@@ -7,6 +7,7 @@
 
 #include "platform/user/DisplayPrivateWindows.h"
 
+#include "platform/gdi/SystemLibraryWindows.h"
 #include "platform/gdi/TopDownBitmapInfoWindows.h"
 #include "platform/gdi/WideTextWindows.h"
 
@@ -55,10 +56,8 @@ DWORD extendedStyleOf(const TopLevelWindowParams& params, HWND owner)
 // missing.
 template <typename Function> Function userFunction(const char* name)
 {
-    HMODULE user = GetModuleHandleW(L"user32.dll");
-    FARPROC found = user != nullptr ? GetProcAddress(user, name) : nullptr;
-    // Through the one function type that every other converts to unwarned.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+    const HMODULE user = GetModuleHandleW(L"user32.dll");
+    return user != nullptr ? system_library::function<Function>(user, name) : nullptr;
 }
 
 // Windows 10, version 1607, and later.
